@@ -1,0 +1,87 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+GameObject::GameObject(Scene& scene, std::string name) : _scene(&scene), _name(std::move(name)), _transform(*this) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::ActiveInHierarchy() const {
+    for (const Transform* t = &_transform; t; t = t->Parent())
+        if (!t->gameObject()._activeSelf) return false;
+    return true;
+}
+
+void GameObject::SetLayerRecursively(int layer) {
+    _layer = layer;
+    for (Transform* c : _transform.Children()) c->gameObject().SetLayerRecursively(layer);
+}
+
+void GameObject::SetActive(bool active) {
+    if (_activeSelf == active || _destroyed) return;
+    bool was = ActiveInHierarchy();
+    _activeSelf = active;
+    OnHierarchyActiveMaybeChanged(was);
+}
+
+void GameObject::OnHierarchyActiveMaybeChanged(bool wasActive) {
+    bool now = ActiveInHierarchy();
+    if (now != wasActive && _scene->HasBegun()) PropagateActivation(now);
+}
+
+void GameObject::PropagateActivation(bool nowActive) {
+    if (_destroyed) return;
+    if (nowActive) {
+        // Components first (Awake then OnEnable each), then the children.
+        for (size_t i = 0; i < _components.size(); ++i) {
+            Component* c = _components[i].get();
+            if (c->_destroyed) continue;
+            if (!c->_awoken) {
+                c->_awoken = true;
+                c->Awake();
+            }
+            if (c->_enabled && !c->_isEnabledNow && ActiveInHierarchy()) {
+                c->_isEnabledNow = true;
+                c->OnEnable();
+                if (!c->_started) _scene->QueueStart(c);
+            }
+        }
+        for (size_t i = 0; i < _transform.Children().size(); ++i) {
+            GameObject& child = _transform.Children()[i]->gameObject();
+            if (child._activeSelf) child.PropagateActivation(true);
+        }
+    } else {
+        for (size_t i = 0; i < _components.size(); ++i) {
+            Component* c = _components[i].get();
+            if (c->_isEnabledNow) {
+                c->_isEnabledNow = false;
+                c->OnDisable();
+            }
+            _scene->Routines().StopAllOf(c);
+        }
+        for (size_t i = 0; i < _transform.Children().size(); ++i) {
+            GameObject& child = _transform.Children()[i]->gameObject();
+            if (child._activeSelf) child.PropagateActivation(false);
+        }
+    }
+}
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->_gameObject = this;
+    _components.push_back(std::move(c));
+    _scene->Register(raw);
+    if (_scene->HasBegun() && ActiveInHierarchy() && !_destroyed) {
+        raw->_awoken = true;
+        raw->Awake();
+        if (raw->_enabled && !raw->_destroyed && ActiveInHierarchy()) {
+            raw->_isEnabledNow = true;
+            raw->OnEnable();
+            _scene->QueueStart(raw);
+        }
+    }
+}
+
+}  // namespace engine

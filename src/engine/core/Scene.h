@@ -1,0 +1,84 @@
+#pragma once
+// The scene owns every GameObject and drives the component hooks. One scene is current at a
+// time (Scene::Current()), which is where pooled objects and effects are created.
+//
+// Building a scene: create objects and add components while the scene has not begun; then
+// Begin() gives every component Awake, then every one OnEnable, before any first frame.
+// After Begin(), new components get Awake and OnEnable at once and Start before their next Update.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class ObjectPool;
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    static Scene* Current();
+    void MakeCurrent();
+
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    // Marks the object (and its children) destroyed at once: OnDisable, OnDestroy, routines
+    // stopped, Refs read null. The memory is freed in the frame's destruction phase.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+
+    void Begin();
+    bool HasBegun() const { return _begun; }
+
+    // Frame loop phases.
+    void RunStarts();
+    void RunUpdates();
+    void RunLateUpdates();
+    void RunDestruction();
+    void SendApplicationFocus(bool hasFocus);
+
+    RoutineScheduler& Routines() { return _routines; }
+    ObjectPool& Pool() { return *_pool; }
+
+    // Root objects (no parent), in creation order.
+    void GetRootObjects(std::vector<GameObject*>& out) const;
+    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return _objects; }
+    GameObject* Find(std::string_view name) const;  // first live object with that name
+
+    template <typename T>
+    T* FindComponent() const {
+        for (auto& o : _objects)
+            if (!o->IsDestroyed())
+                if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    template <typename T>
+    void FindComponents(std::vector<T*>& out) const {
+        for (auto& o : _objects)
+            if (!o->IsDestroyed()) o->GetComponents<T>(out);
+    }
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    void Register(Component* c);
+    void QueueStart(Component* c);
+    void DestroyRecursive(GameObject* object);
+    void DestroyComponent(Component* c);
+
+    std::vector<std::unique_ptr<GameObject>> _objects;
+    std::vector<Component*> _components;  // creation order
+    std::vector<Component*> _pendingStarts;
+    std::unique_ptr<ObjectPool> _pool;
+    RoutineScheduler _routines;
+    bool _begun = false;
+    bool _hasDestroyed = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,1 @@
+// Keeps this library target non-empty while its folder fills up.

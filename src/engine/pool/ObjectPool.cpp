@@ -1,0 +1,126 @@
+#include "engine/pool/ObjectPool.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+namespace {
+void Notify(GameObject& o, bool spawn) {
+    // Copy the list first: a handler may add components.
+    std::vector<Component*> comps;
+    o.GetComponentsInChildren<Component>(comps, true);
+    for (Component* c : comps) {
+        if (!c->IsAlive()) continue;
+        if (spawn) c->OnSpawn();
+        else c->OnDespawn();
+    }
+}
+}  // namespace
+
+ObjectPool::~ObjectPool() = default;
+
+ObjectPool& ObjectPool::Current() { return Scene::Current()->Pool(); }
+
+GameObject* ObjectPool::Spawn(const Prefab& prefab, Vec3 position, Quat rotation, Transform* parent) {
+    GameObject* object = nullptr;
+    auto it = _free.find(&prefab);
+    if (it != _free.end()) {
+        auto& list = it->second;
+        while (!list.empty() && !object) {
+            object = list.back().Get();
+            list.pop_back();
+        }
+    }
+    if (object) {
+        object->SetInPool(false);
+        object->transform().SetParent(parent, false);
+        object->transform().SetPosition(position);
+        object->transform().SetRotation(rotation);
+        object->SetActive(true);
+    } else {
+        if (!prefab.build) {
+            Log::Error("ObjectPool: prefab '" + prefab.name + "' has no template to build from");
+            return nullptr;
+        }
+        object = prefab.build(_scene);
+        if (!object) {
+            Log::Error("ObjectPool: prefab '" + prefab.name + "' failed to build");
+            return nullptr;
+        }
+        object->SetSourcePrefab(&prefab);
+        object->transform().SetParent(parent, false);
+        object->transform().SetPosition(position);
+        object->transform().SetRotation(rotation);
+        object->SetActive(true);
+    }
+    object->BumpPoolGeneration();
+    Notify(*object, true);
+    return object;
+}
+
+void ObjectPool::Despawn(GameObject* object) {
+    if (!object || !object->IsAlive()) return;
+    if (object->IsInPool()) return;  // already back
+    const Prefab* prefab = object->SourcePrefab();
+    if (!prefab) {
+        Log::Warning("ObjectPool: '" + object->Name() + "' was not spawned from the pool; destroying it");
+        _scene.Destroy(object);
+        return;
+    }
+    object->BumpPoolGeneration();
+    Notify(*object, false);
+    object->SetActive(false);
+    object->transform().SetParent(nullptr, true);
+    object->SetInPool(true);
+    _free[prefab].push_back(Ref<GameObject>(object));
+}
+
+void ObjectPool::Despawn(GameObject* object, float delaySeconds) {
+    if (!object || !object->IsAlive() || object->IsInPool()) return;
+    if (delaySeconds <= 0.0f) {
+        Despawn(object);
+        return;
+    }
+    _delayed.push_back({Ref<GameObject>(object), object->PoolGeneration(), Time::SecondsD() + delaySeconds});
+}
+
+void ObjectPool::Update() {
+    if (_delayed.empty()) return;
+    const double now = Time::SecondsD();
+    // Despawning may queue more delayed despawns: handle the ones that are due now, in order.
+    size_t kept = 0;
+    const size_t count = _delayed.size();
+    for (size_t i = 0; i < count; ++i) {
+        Delayed d = _delayed[i];
+        if (now + 1e-6 >= d.due) {
+            GameObject* o = d.object.Get();
+            if (o && o->PoolGeneration() == d.generation && !o->IsInPool()) Despawn(o);
+        } else {
+            _delayed[kept++] = d;
+        }
+    }
+    // Entries added during the loop sit after `count`.
+    for (size_t i = count; i < _delayed.size(); ++i) _delayed[kept++] = _delayed[i];
+    _delayed.resize(kept);
+}
+
+int ObjectPool::FreeCount(const Prefab& prefab) const {
+    auto it = _free.find(&prefab);
+    if (it == _free.end()) return 0;
+    int n = 0;
+    for (auto& r : it->second) n += r.Get() != nullptr;
+    return n;
+}
+
+void ObjectPool::ClearFree() {
+    for (auto& [prefab, list] : _free)
+        for (auto& r : list)
+            if (GameObject* o = r.Get()) _scene.Destroy(o);
+    _free.clear();
+}
+
+}  // namespace engine
