@@ -54,8 +54,9 @@ public:
         for (auto& e : _entries)
             if (e->id == id && e->alive) {
                 Kill(*e);
-                return;
+                break;
             }
+        MaybeCompact();
     }
 
     template <typename T>
@@ -66,15 +67,17 @@ public:
             auto& e = *_entries[i];
             if (e.alive && e.owner == object && e.method == key) {
                 Kill(e);
-                return;
+                break;
             }
         }
+        MaybeCompact();
     }
 
     // Removes every handler that was subscribed with this object.
     void UnsubscribeAll(const void* object) {
         for (auto& e : _entries)
             if (e->alive && e->owner == object) Kill(*e);
+        MaybeCompact();
     }
 
     bool HasSubscribers() const { return _liveCount > 0; }
@@ -88,7 +91,8 @@ public:
             Entry* e = _entries[i].get();
             if (e->alive) e->handler(args...);
         }
-        if (--_depth == 0 && _deadCount > 0) Compact();
+        --_depth;
+        MaybeCompact();
     }
 
     void operator()(Args... args) { Raise(args...); }
@@ -96,7 +100,7 @@ public:
     void Clear() override {
         for (auto& e : _entries)
             if (e->alive) Kill(*e);
-        if (_depth == 0) Compact();
+        MaybeCompact();
     }
 
 private:
@@ -128,14 +132,20 @@ private:
         e.alive = false;
         --_liveCount;
         ++_deadCount;
-        // The handler may be running right now: keep it until the raise is over.
-        if (_depth == 0) Compact();
+    }
+
+    // A removed handler may be running right now: entries are only dropped outside any raise.
+    void MaybeCompact() {
+        if (_depth == 0 && _deadCount > 0) Compact();
     }
 
     void Compact() {
         size_t w = 0;
         for (size_t r = 0; r < _entries.size(); ++r)
-            if (_entries[r]->alive) _entries[w++] = std::move(_entries[r]);
+            if (_entries[r]->alive) {
+                if (w != r) _entries[w] = std::move(_entries[r]);
+                ++w;
+            }
         _entries.resize(w);
         _deadCount = 0;
     }
