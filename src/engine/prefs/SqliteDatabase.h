@@ -7,6 +7,7 @@
 // Values only ever reach SQL through bound parameters (SqliteStatement::Bind*).
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,7 +25,10 @@ public:
     // in its place. Returns null, with an error line, when no database can be opened at the path
     // (folder not writable, file locked by another program, or the damaged file cannot be moved);
     // the existing file is then left untouched.
-    static std::shared_ptr<SqliteDatabase> Open(const std::filesystem::path& file);
+    // setUp runs on every opened file (creating tables, preparing the statements that will be used);
+    // a file on which it fails is treated as damaged too, since its tables are not the game's.
+    using SetUp = std::function<bool(SqliteDatabase&)>;
+    static std::shared_ptr<SqliteDatabase> Open(const std::filesystem::path& file, const SetUp& setUp = {});
     // A private database that lives as long as the object, for backends with nowhere to save.
     static std::shared_ptr<SqliteDatabase> OpenInMemory();
 
@@ -41,6 +45,9 @@ public:
     // Logs an error naming what and returns false on failure.
     bool Exec(const char* sql, std::string_view what);
     std::string LastError() const;
+    // The rowid of the last row inserted, and the rows the last statement changed.
+    std::int64_t LastInsertId() const;
+    int Changes() const;
     sqlite3* Handle() const { return _db; }
 
     // Name of the set-aside copy for a damaged file at the given UTC time (seconds since the epoch).
