@@ -1,0 +1,37 @@
+#include "engine/audio/AudioClip.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace engine {
+
+namespace {
+// Ids only tell clips apart; they are never compared across runs, so they are not reset.
+uint32_t NextClipId() {
+    static uint32_t next = 0;
+    return ++next;
+}
+}  // namespace
+
+std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, int sampleRate, int channels,
+                                                        std::vector<int16_t> samples) {
+    auto clip = std::shared_ptr<AudioClip>(new AudioClip());
+    clip->_name = std::move(name);
+    clip->_id = NextClipId();
+    clip->_sampleRate = std::max(sampleRate, 1);
+    clip->_channels = std::clamp(channels, 1, 2);
+    clip->_samples = std::move(samples);
+    clip->_samples.resize(clip->_samples.size() - clip->_samples.size() % clip->_channels);
+    clip->_length = static_cast<float>(clip->FrameCount()) / static_cast<float>(clip->_sampleRate);
+    return clip;
+}
+
+std::shared_ptr<const AudioClip> AudioClip::FromLength(std::string name, float lengthSeconds) {
+    auto clip = std::shared_ptr<AudioClip>(new AudioClip());
+    clip->_name = std::move(name);
+    clip->_id = NextClipId();
+    clip->_length = std::max(lengthSeconds, 0.0f);
+    return clip;
+}
+
+}  // namespace engine

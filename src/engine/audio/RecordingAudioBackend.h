@@ -1,0 +1,61 @@
+#pragma once
+// A backend for tests: plays nothing, remembers every call, and keeps each voice's playhead on the
+// engine's clock (Time), so IsPlaying turns false when a clip that does not loop has run its
+// length at its pitch, and stays true for a looping one until it is stopped.
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+
+namespace engine {
+
+struct AudioCall {
+    enum class Kind { Play, Stop, SetVolume, SetPitch, SetLoop };
+    Kind kind;
+    VoiceId voice;
+    std::string clip;  // the voice's clip (the one played, for Play); empty before any
+    float value;       // volume, pitch or loop (0/1); for Play the volume
+    double time;       // Time::SecondsD() of the call
+};
+
+class RecordingAudioBackend : public AudioBackend {
+public:
+    struct Voice {
+        std::string clip;
+        float length = 0.0f;
+        VoiceSettings settings;
+        bool playing = false;
+        double position = 0.0;  // seconds into the clip at lastTime
+        double lastTime = 0.0;
+    };
+
+    VoiceId CreateVoice() override;
+    void DestroyVoice(VoiceId voice) override;
+    void Play(VoiceId voice, const AudioClip& clip, const VoiceSettings& settings) override;
+    void Stop(VoiceId voice) override;
+    void SetVolume(VoiceId voice, float volume) override;
+    void SetPitch(VoiceId voice, float pitch) override;
+    void SetLoop(VoiceId voice, bool loop) override;
+    bool IsPlaying(VoiceId voice) override;
+
+    const std::vector<AudioCall>& Calls() const { return _calls; }
+    void ClearCalls() { _calls.clear(); }
+    // Calls of a kind, for one clip name or (empty) for all.
+    int CountCalls(AudioCall::Kind kind, std::string_view clip = {}) const;
+    // The voice's state, or null once destroyed (or never made).
+    const Voice* FindVoice(VoiceId voice) const;
+    int LiveVoiceCount() const { return static_cast<int>(_voices.size()); }
+
+private:
+    Voice* Find(VoiceId voice);
+    void Advance(Voice& voice);
+    void Record(AudioCall::Kind kind, VoiceId voice, const std::string& clip, float value);
+
+    std::unordered_map<VoiceId, Voice> _voices;
+    std::vector<AudioCall> _calls;
+    VoiceId _lastVoice = kNoVoice;
+};
+
+}  // namespace engine
