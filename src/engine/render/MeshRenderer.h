@@ -1,0 +1,46 @@
+#pragma once
+// Draws its object's transform with a procedural mesh and a material. Drawn only while visible,
+// enabled and on an active object.
+#include "engine/core/Component.h"
+#include "engine/render/Emblem.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshKind.h"
+
+namespace engine {
+
+class MeshRenderer : public Component {
+public:
+    MeshRenderer() = default;
+    explicit MeshRenderer(MeshKind mesh, Color color = Color::White()) : _mesh(mesh) { _material.color = color; }
+
+    MeshKind Mesh() const { return _mesh; }
+    void SetMesh(MeshKind mesh) { _mesh = mesh; }
+
+    // The renderer's own material instance: changing it changes no other renderer.
+    const Material& GetMaterial() const { return _material; }
+    void SetMaterial(const Material& material) { _material = material; }
+    Color GetColor() const { return _material.color; }
+    void SetColor(Color color) { _material.color = color; }
+
+    Emblem GetEmblem() const { return _emblem; }
+    void SetEmblem(Emblem emblem) { _emblem = emblem; }
+
+    // A soft blob shadow on the ground under the object.
+    bool CastShadows() const { return _castShadows; }
+    void SetCastShadows(bool cast) { _castShadows = cast; }
+
+    bool Visible() const { return _visible; }
+    void SetVisible(bool visible) { _visible = visible; }
+
+    // Whether a renderer draws it this frame.
+    bool ShouldDraw() const { return _visible && IsActiveAndEnabled(); }
+
+private:
+    MeshKind _mesh = MeshKind::Box;
+    Material _material;
+    Emblem _emblem = Emblem::None;
+    bool _castShadows = false;
+    bool _visible = true;
+};
+
+}  // namespace engine
