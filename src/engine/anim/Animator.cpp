@@ -1,0 +1,133 @@
+#include "engine/anim/Animator.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+void Animator::Add(AnimatorParameter parameter) {
+    const int existing = Find(parameter.name);
+    ParameterState state;
+    state.value = parameter.type == AnimatorParameterType::Bool && parameter.defaultValue;
+    if (existing >= 0) {
+        _declared[static_cast<size_t>(existing)] = std::move(parameter);
+        _state[static_cast<size_t>(existing)] = state;
+        return;
+    }
+    _declared.push_back(std::move(parameter));
+    _state.push_back(state);
+}
+
+void Animator::AddBool(std::string name, bool defaultValue) {
+    Add({std::move(name), AnimatorParameterType::Bool, defaultValue});
+}
+
+void Animator::AddTrigger(std::string name) { Add({std::move(name), AnimatorParameterType::Trigger, false}); }
+
+int Animator::Find(std::string_view name) const {
+    for (size_t i = 0; i < _declared.size(); ++i)
+        if (_declared[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+int Animator::FindOfType(std::string_view name, AnimatorParameterType type, const char* action) const {
+    const int index = Find(name);
+    if (index >= 0 && _declared[static_cast<size_t>(index)].type == type) return index;
+    Log::Warning(fmt::format("Animator on '{}' cannot {} '{}': it offers no {} parameter of that name", gameObject().Name(), action, name,
+                             type == AnimatorParameterType::Bool ? "bool" : "trigger"));
+    return -1;
+}
+
+void Animator::Record(AnimatorCallKind kind, int parameter, bool value) {
+    AnimatorCall call{kind, parameter, value, Time::Seconds(), Time::FrameCount()};
+    if (_logSize < kCallLogCapacity) {
+        _log[static_cast<size_t>((_logStart + _logSize) % kCallLogCapacity)] = call;
+        ++_logSize;
+    } else {
+        // Full: the oldest call makes room.
+        _log[static_cast<size_t>(_logStart)] = call;
+        _logStart = (_logStart + 1) % kCallLogCapacity;
+    }
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    const int i = FindOfType(name, AnimatorParameterType::Bool, "set bool");
+    if (i < 0) return;
+    ParameterState& s = _state[static_cast<size_t>(i)];
+    if (s.value != value) s.lastBoolChange = Time::Seconds();
+    s.value = value;
+    Record(AnimatorCallKind::SetBool, i, value);
+}
+
+bool Animator::GetBool(std::string_view name) const {
+    // Read every frame by the renderer, so a missing parameter is not worth a warning here.
+    const int i = Find(name);
+    return i >= 0 && _declared[static_cast<size_t>(i)].type == AnimatorParameterType::Bool && _state[static_cast<size_t>(i)].value;
+}
+
+void Animator::SetTrigger(std::string_view name) {
+    const int i = FindOfType(name, AnimatorParameterType::Trigger, "set trigger");
+    if (i < 0) return;
+    ParameterState& s = _state[static_cast<size_t>(i)];
+    s.triggered = true;
+    ++s.triggerCount;
+    s.lastTrigger = Time::Seconds();
+    Record(AnimatorCallKind::SetTrigger, i, true);
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+    const int i = FindOfType(name, AnimatorParameterType::Trigger, "reset trigger");
+    if (i < 0) return;
+    _state[static_cast<size_t>(i)].triggered = false;
+    Record(AnimatorCallKind::ResetTrigger, i, false);
+}
+
+bool Animator::IsTriggerSet(std::string_view name) const {
+    const int i = Find(name);
+    return i >= 0 && _state[static_cast<size_t>(i)].triggered;
+}
+
+bool Animator::ConsumeTrigger(std::string_view name) {
+    const int i = Find(name);
+    if (i < 0 || !_state[static_cast<size_t>(i)].triggered) return false;
+    _state[static_cast<size_t>(i)].triggered = false;
+    return true;
+}
+
+void Animator::Rebind() {
+    for (size_t i = 0; i < _declared.size(); ++i) {
+        ParameterState s;
+        s.value = _declared[i].type == AnimatorParameterType::Bool && _declared[i].defaultValue;
+        _state[i] = s;
+    }
+    _logStart = 0;
+    _logSize = 0;
+    ++_rebindCount;
+}
+
+int Animator::TriggerCount(std::string_view name) const {
+    const int i = Find(name);
+    return i < 0 ? 0 : _state[static_cast<size_t>(i)].triggerCount;
+}
+
+std::optional<float> Animator::LastTriggerTime(std::string_view name) const {
+    const int i = Find(name);
+    return i < 0 ? std::nullopt : _state[static_cast<size_t>(i)].lastTrigger;
+}
+
+std::optional<float> Animator::LastBoolChangeTime(std::string_view name) const {
+    const int i = Find(name);
+    return i < 0 ? std::nullopt : _state[static_cast<size_t>(i)].lastBoolChange;
+}
+
+std::vector<AnimatorCall> Animator::Calls() const {
+    std::vector<AnimatorCall> calls;
+    calls.reserve(static_cast<size_t>(_logSize));
+    for (int k = 0; k < _logSize; ++k) calls.push_back(_log[static_cast<size_t>((_logStart + k) % kCallLogCapacity)]);
+    return calls;
+}
+
+}  // namespace engine

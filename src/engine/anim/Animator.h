@@ -1,0 +1,101 @@
+#pragma once
+// An animation controller: named bool parameters and triggers that game code sets and the
+// renderer's procedural animations (idle, walk, jump, open, match, arrival) read.
+//
+// The prefab declares the parameters the controller offers; setting one it does not offer (or of the
+// other kind) changes nothing and logs a warning. Triggers stay set until the animation that plays
+// them consumes them (ConsumeTrigger) or ResetTrigger clears them.
+//
+// The controller also remembers what it was told: per parameter, how often a trigger fired and when
+// it last fired, and a bounded log of the most recent calls. Rebind clears all of that.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+enum class AnimatorParameterType { Bool, Trigger };
+
+struct AnimatorParameter {
+    std::string name;
+    AnimatorParameterType type = AnimatorParameterType::Bool;
+    bool defaultValue = false;  // bools only
+};
+
+enum class AnimatorCallKind { SetBool, SetTrigger, ResetTrigger };
+
+// One call the controller accepted. `parameter` indexes Parameters().
+struct AnimatorCall {
+    AnimatorCallKind kind;
+    int parameter;
+    bool value;      // SetBool only
+    float time;      // Time::Seconds() when it was called
+    uint64_t frame;  // Time::FrameCount() when it was called
+};
+
+class Animator : public Component {
+public:
+    static constexpr int kCallLogCapacity = 64;
+
+    Animator() = default;
+
+    // Declaring parameters (the prefab does this). Declaring a name again replaces its declaration.
+    void AddBool(std::string name, bool defaultValue = false);
+    void AddTrigger(std::string name);
+    std::span<const AnimatorParameter> Parameters() const { return _declared; }
+    bool HasParameter(std::string_view name) const { return Find(name) >= 0; }
+
+    void SetBool(std::string_view name, bool value);
+    // False for a parameter the controller does not offer.
+    bool GetBool(std::string_view name) const;
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+    bool IsTriggerSet(std::string_view name) const;
+    // Clears the trigger and says whether it was set: an animation starts when this returns true.
+    bool ConsumeTrigger(std::string_view name);
+
+    // Back to the initial state: bools to their defaults, triggers cleared, record of calls cleared.
+    void Rebind();
+    // How many times Rebind ran; the renderer restarts its animations when this changes.
+    int RebindCount() const { return _rebindCount; }
+
+    // What it was told since the last Rebind.
+    int TriggerCount(std::string_view name) const;
+    // Time::Seconds() of the last SetTrigger of name, if there was one.
+    std::optional<float> LastTriggerTime(std::string_view name) const;
+    // Time::Seconds() of the last SetBool that changed name's value, if there was one.
+    std::optional<float> LastBoolChangeTime(std::string_view name) const;
+    // The most recent accepted calls, oldest first (at most kCallLogCapacity). Allocates; for tests.
+    std::vector<AnimatorCall> Calls() const;
+    int CallCount() const { return _logSize; }
+    const std::string& ParameterName(int parameter) const { return _declared[static_cast<size_t>(parameter)].name; }
+
+private:
+    struct ParameterState {
+        bool value = false;
+        bool triggered = false;
+        int triggerCount = 0;
+        std::optional<float> lastTrigger;
+        std::optional<float> lastBoolChange;
+    };
+
+    int Find(std::string_view name) const;
+    int FindOfType(std::string_view name, AnimatorParameterType type, const char* action) const;
+    void Record(AnimatorCallKind kind, int parameter, bool value);
+    void Add(AnimatorParameter parameter);
+
+    std::vector<AnimatorParameter> _declared;
+    std::vector<ParameterState> _state;
+    std::array<AnimatorCall, kCallLogCapacity> _log{};
+    int _logStart = 0;
+    int _logSize = 0;
+    int _rebindCount = 0;
+};
+
+}  // namespace engine
