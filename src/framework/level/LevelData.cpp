@@ -1,0 +1,31 @@
+#include "framework/level/LevelData.h"
+
+#include <fmt/format.h>
+
+#include <limits>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "framework/level/LevelDataRandomizer.h"
+
+namespace _LMR {
+
+void LevelData::RandomizeSeed() {
+    seed = engine::Random::Range(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}
+
+void LevelData::Randomize(bool /*reloadingTheSameLevel*/) {
+    if (levelDataRandomizer == nullptr) {
+        engine::Log::Error(fmt::format("Level '{}' has no LevelDataRandomizer to randomize with", Name()));
+        return;
+    }
+    levelDataRandomizer->Randomize(*this);
+}
+
+void LevelData::AppendLevelParts(std::span<const LevelPartData* const> parts) {
+    // Copy first: the span may be a view of this very list, which growing would invalidate.
+    std::vector<const LevelPartData*> added(parts.begin(), parts.end());
+    levelParts.insert(levelParts.end(), added.begin(), added.end());
+}
+
+}  // namespace _LMR

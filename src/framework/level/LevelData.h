@@ -1,0 +1,44 @@
+#pragma once
+// A level: an ordered list of parts played first to last, plus how it is announced.
+// Levels are read-only while the game runs; the randomizing hooks below are authoring aids that
+// no step of the game calls.
+#include <span>
+#include <vector>
+
+#include "framework/level/BaseLevelData.h"
+#include "framework/level/LevelPartData.h"
+
+namespace _LMR {
+
+class LevelDataRandomizer;
+
+class LevelData : public BaseLevelData {
+public:
+    using BaseLevelData::BaseLevelData;
+
+    std::span<const LevelPartData* const> LevelParts() const { return levelParts; }
+    bool IsHardLevel() const { return isHardLevel; }
+    bool RandomizeOnLoad() const { return randomizeOnLoad; }
+
+    // Called by the level loader on every load, just before the level-loaded event. Plain levels
+    // have nothing to prepare. It is const because the loader only ever holds read-only levels; a
+    // level kind that prepares caches keeps them in mutable members.
+    virtual void Initialize() const {}
+
+    // Replaces the seed with a draw from the engine's global generator over the whole int range
+    // (the top value itself excluded).
+    virtual void RandomizeSeed();
+
+    // Hands the level to its randomizer. Without a randomizer an error is logged and nothing happens.
+    virtual void Randomize(bool reloadingTheSameLevel);
+
+    // Appends the given parts, in their order, after the existing ones.
+    virtual void AppendLevelParts(std::span<const LevelPartData* const> parts);
+
+    bool isHardLevel = false;
+    const LevelDataRandomizer* levelDataRandomizer = nullptr;  // "Randomize settings"
+    bool randomizeOnLoad = false;
+    std::vector<const LevelPartData*> levelParts;
+};
+
+}  // namespace _LMR

@@ -1,0 +1,17 @@
+#include "framework/level/LevelDataContainer.h"
+
+namespace _LMR {
+
+const LevelData* LevelDataContainer::GetLevelData(int index) const {
+    if (index < 0 || index >= Count()) return nullptr;
+    return levels[static_cast<size_t>(index)];
+}
+
+int LevelDataContainer::GetIndex(const LevelData* levelData) const {
+    for (size_t i = 0; i < levels.size(); ++i) {
+        if (levels[i] == levelData) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+}  // namespace _LMR

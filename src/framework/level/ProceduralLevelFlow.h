@@ -1,0 +1,20 @@
+#pragma once
+// An authoring record pairing a randomizer with a set of levels. Nothing in play reads it yet.
+#include <vector>
+
+#include "framework/level/DataAsset.h"
+
+namespace _LMR {
+
+class LevelData;
+class LevelDataRandomizer;
+
+class ProceduralLevelFlow : public DataAsset {
+public:
+    using DataAsset::DataAsset;
+
+    const LevelDataRandomizer* randomizer = nullptr;
+    std::vector<const LevelData*> levelData;
+};
+
+}  // namespace _LMR

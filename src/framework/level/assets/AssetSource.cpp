@@ -1,0 +1,78 @@
+#include "framework/level/assets/AssetSource.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <system_error>
+
+namespace _LMR {
+
+namespace fs = std::filesystem;
+
+namespace {
+bool IsJsonName(std::string_view name) { return name.size() > 5 && name.substr(name.size() - 5) == ".json"; }
+}  // namespace
+
+bool FileAssetSource::RootExists() const {
+    std::error_code ec;
+    return fs::is_directory(_root, ec);
+}
+
+std::vector<std::string> FileAssetSource::ListJsonFiles(std::string_view folder) const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    const fs::path dir = _root / fs::path(folder);
+    if (!fs::is_directory(dir, ec)) return names;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeEc;
+        if (!it->is_regular_file(typeEc)) continue;
+        std::string name = it->path().filename().string();
+        if (IsJsonName(name)) names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::optional<std::string> FileAssetSource::ReadText(std::string_view relativePath, std::string& whyNot) const {
+    const fs::path file = _root / fs::path(relativePath);
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        whyNot = "file not found";
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        whyNot = "file cannot be opened";
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        whyNot = "file cannot be read";
+        return std::nullopt;
+    }
+    return text.str();
+}
+
+std::vector<std::string> MemoryAssetSource::ListJsonFiles(std::string_view folder) const {
+    std::vector<std::string> names;
+    const std::string prefix = std::string(folder) + "/";
+    for (const auto& [path, text] : _files) {
+        if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0) continue;
+        std::string name = path.substr(prefix.size());
+        if (name.find('/') == std::string::npos && IsJsonName(name)) names.push_back(std::move(name));
+    }
+    return names;  // already sorted: the map is ordered and the prefix is shared
+}
+
+std::optional<std::string> MemoryAssetSource::ReadText(std::string_view relativePath, std::string& whyNot) const {
+    auto it = _files.find(relativePath);
+    if (it == _files.end()) {
+        whyNot = "file not found";
+        return std::nullopt;
+    }
+    return it->second;
+}
+
+}  // namespace _LMR

@@ -1,0 +1,51 @@
+#pragma once
+// Where the asset loader reads its files: the assets/ folder on disk, or texts held in memory
+// (tools and tests). Paths are relative to the asset root, written with '/': "levels/Level1.json".
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace _LMR {
+
+class AssetSource {
+public:
+    virtual ~AssetSource() = default;
+    // A name for the messages: the root folder, or "memory".
+    virtual std::string Describe() const = 0;
+    virtual bool RootExists() const = 0;
+    // The names of the .json files directly inside folder, sorted; empty when the folder is absent.
+    virtual std::vector<std::string> ListJsonFiles(std::string_view folder) const = 0;
+    // The whole text of the file, or nullopt with the reason in whyNot.
+    virtual std::optional<std::string> ReadText(std::string_view relativePath, std::string& whyNot) const = 0;
+};
+
+class FileAssetSource final : public AssetSource {
+public:
+    explicit FileAssetSource(std::filesystem::path root) : _root(std::move(root)) {}
+
+    std::string Describe() const override { return _root.string(); }
+    bool RootExists() const override;
+    std::vector<std::string> ListJsonFiles(std::string_view folder) const override;
+    std::optional<std::string> ReadText(std::string_view relativePath, std::string& whyNot) const override;
+
+private:
+    std::filesystem::path _root;
+};
+
+class MemoryAssetSource final : public AssetSource {
+public:
+    void Add(std::string relativePath, std::string text) { _files[std::move(relativePath)] = std::move(text); }
+
+    std::string Describe() const override { return "memory"; }
+    bool RootExists() const override { return true; }
+    std::vector<std::string> ListJsonFiles(std::string_view folder) const override;
+    std::optional<std::string> ReadText(std::string_view relativePath, std::string& whyNot) const override;
+
+private:
+    std::map<std::string, std::string, std::less<>> _files;
+};
+
+}  // namespace _LMR

@@ -1,0 +1,178 @@
+#include "framework/level/assets/JsonReader.h"
+
+#include <fmt/format.h>
+
+#include <cctype>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Log.h"
+
+namespace _LMR {
+
+using nlohmann::json;
+
+std::string AssetMessages::Format(std::string_view file, std::string_view field, std::string_view reason) {
+    if (field.empty()) return fmt::format("{}: {}", file, reason);
+    return fmt::format("{}: {}: {}", file, field, reason);
+}
+
+void AssetMessages::Error(std::string_view file, std::string_view field, std::string_view reason) {
+    ++_errors;
+    engine::Log::Error(Format(file, field, reason));
+}
+
+void AssetMessages::Warning(std::string_view file, std::string_view field, std::string_view reason) {
+    ++_warnings;
+    engine::Log::Warning(Format(file, field, reason));
+}
+
+std::optional<json> ParseJsonText(std::string_view text, std::string_view file, AssetMessages& messages) {
+    try {
+        return json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
+    } catch (const json::exception& e) {
+        // e.what() carries nlohmann's position: "parse error at line 3, column 14: ...".
+        messages.Error(file, "", fmt::format("bad JSON: {}", e.what()));
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> SplitWords(std::string_view text) {
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        size_t start = i;
+        while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        if (i > start) words.emplace_back(text.substr(start, i - start));
+    }
+    return words;
+}
+
+const char* JsonTypeName(const json& value) { return value.type_name(); }
+
+bool JsonToInt(const json& value, int& out) {
+    if (value.is_number_integer()) {
+        if (value.is_number_unsigned()) {
+            auto v = value.get<uint64_t>();
+            if (v > static_cast<uint64_t>(std::numeric_limits<int>::max())) return false;
+            out = static_cast<int>(v);
+            return true;
+        }
+        auto v = value.get<int64_t>();
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
+        out = static_cast<int>(v);
+        return true;
+    }
+    return false;
+}
+
+bool JsonToFloat(const json& value, float& out) {
+    if (!value.is_number()) return false;
+    const double v = value.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(v);
+    return true;
+}
+
+JsonObject::JsonObject(const json& value, std::string_view file, std::string path, AssetMessages& messages)
+    : _value(value), _file(file), _path(std::move(path)), _messages(messages) {
+    if (!_value.is_object()) {
+        _messages.Error(_file, _path, fmt::format("expected an object, found {}", JsonTypeName(_value)));
+    }
+}
+
+std::string JsonObject::FieldName(std::string_view key) const {
+    if (_path.empty()) return std::string(key);
+    return fmt::format("{}.{}", _path, key);
+}
+
+const json* JsonObject::Get(std::string_view key, bool required) {
+    if (!_value.is_object()) return nullptr;
+    _read.emplace(key);
+    auto it = _value.find(key);
+    if (it == _value.end()) {
+        if (required) Error(FieldName(key), "missing");
+        return nullptr;
+    }
+    return &*it;
+}
+
+bool JsonObject::ReadInt(std::string_view key, int& out, bool required) {
+    const json* v = Get(key, required);
+    if (v == nullptr) return false;
+    if (!JsonToInt(*v, out)) {
+        Error(FieldName(key), fmt::format("expected a 32-bit integer, found {}", v->dump()));
+        return false;
+    }
+    return true;
+}
+
+bool JsonObject::ReadFloat(std::string_view key, float& out, bool required) {
+    const json* v = Get(key, required);
+    if (v == nullptr) return false;
+    if (!JsonToFloat(*v, out)) {
+        Error(FieldName(key), fmt::format("expected a number, found {}", v->dump()));
+        return false;
+    }
+    return true;
+}
+
+bool JsonObject::ReadBool(std::string_view key, bool& out, bool required) {
+    const json* v = Get(key, required);
+    if (v == nullptr) return false;
+    if (!v->is_boolean()) {
+        Error(FieldName(key), fmt::format("expected true or false, found {}", v->dump()));
+        return false;
+    }
+    out = v->get<bool>();
+    return true;
+}
+
+bool JsonObject::ReadString(std::string_view key, std::string& out, bool required) {
+    const json* v = Get(key, required);
+    if (v == nullptr) return false;
+    if (!v->is_string()) {
+        Error(FieldName(key), fmt::format("expected a string, found {}", v->dump()));
+        return false;
+    }
+    out = v->get<std::string>();
+    return true;
+}
+
+bool JsonObject::ReadStringList(std::string_view key, std::vector<std::string>& out, bool required) {
+    const json* v = Get(key, required);
+    if (v == nullptr) return false;
+    if (!v->is_array()) {
+        Error(FieldName(key), fmt::format("expected a list of strings, found {}", JsonTypeName(*v)));
+        return false;
+    }
+    std::vector<std::string> list;
+    bool ok = true;
+    for (size_t i = 0; i < v->size(); ++i) {
+        const json& item = (*v)[i];
+        if (!item.is_string()) {
+            Error(fmt::format("{}[{}]", FieldName(key), i), fmt::format("expected a string, found {}", item.dump()));
+            ok = false;
+            continue;
+        }
+        list.push_back(item.get<std::string>());
+    }
+    if (ok) out = std::move(list);
+    return ok;
+}
+
+void JsonObject::Error(std::string_view field, std::string_view reason) const { _messages.Error(_file, field, reason); }
+
+void JsonObject::Warning(std::string_view field, std::string_view reason) const {
+    _messages.Warning(_file, field, reason);
+}
+
+void JsonObject::WarnAboutUnknownFields() const {
+    if (!_value.is_object()) return;
+    for (auto it = _value.begin(); it != _value.end(); ++it) {
+        if (_read.find(it.key()) == _read.end()) Warning(FieldName(it.key()), "unknown field, ignored");
+    }
+}
+
+}  // namespace _LMR

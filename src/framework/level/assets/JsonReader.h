@@ -1,0 +1,78 @@
+#pragma once
+// Reading authored JSON without ever throwing: every problem becomes a message that names the file,
+// the field and the reason ("levels/Level2.json: parts[0].width: expected an integer"), logged at
+// once through the engine log and counted so the loader can skip a broken asset.
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace _LMR {
+
+class AssetMessages {
+public:
+    void Error(std::string_view file, std::string_view field, std::string_view reason);
+    void Warning(std::string_view file, std::string_view field, std::string_view reason);
+    int Errors() const { return _errors; }
+    int Warnings() const { return _warnings; }
+
+    static std::string Format(std::string_view file, std::string_view field, std::string_view reason);
+
+private:
+    int _errors = 0;
+    int _warnings = 0;
+};
+
+// Parses a whole file. Bad JSON is reported with nlohmann's position (line and column).
+// JSON comments (// and /* */) are allowed so designers can annotate their levels.
+std::optional<nlohmann::json> ParseJsonText(std::string_view text, std::string_view file, AssetMessages& messages);
+
+// Splits authored text into its whitespace-separated words ("R G ." gives R, G and .).
+std::vector<std::string> SplitWords(std::string_view text);
+
+// The fields of one JSON object. Reading a field marks it as known; WarnAboutUnknownFields then
+// points out misspelt names, which would otherwise silently keep their initial values.
+class JsonObject {
+public:
+    JsonObject(const nlohmann::json& value, std::string_view file, std::string path, AssetMessages& messages);
+
+    bool IsObject() const { return _value.is_object(); }
+    std::string_view File() const { return _file; }
+    const std::string& Path() const { return _path; }
+    AssetMessages& Messages() const { return _messages; }
+
+    // "path.key", or just "key" at the top of the file.
+    std::string FieldName(std::string_view key) const;
+
+    // The raw field, or nullptr when absent. When required, absence is an error.
+    const nlohmann::json* Get(std::string_view key, bool required = false);
+
+    // Each returns true when the field is present and valid and was stored in out; absence leaves
+    // out untouched (an error only when required); a bad value is an error and leaves out untouched.
+    bool ReadInt(std::string_view key, int& out, bool required = false);
+    bool ReadFloat(std::string_view key, float& out, bool required = false);
+    bool ReadBool(std::string_view key, bool& out, bool required = false);
+    bool ReadString(std::string_view key, std::string& out, bool required = false);
+    bool ReadStringList(std::string_view key, std::vector<std::string>& out, bool required = false);
+
+    void Error(std::string_view field, std::string_view reason) const;
+    void Warning(std::string_view field, std::string_view reason) const;
+    void WarnAboutUnknownFields() const;
+
+private:
+    const nlohmann::json& _value;
+    std::string _file;
+    std::string _path;
+    AssetMessages& _messages;
+    std::set<std::string, std::less<>> _read;
+};
+
+// Value checks shared by the object reader and the array readers.
+bool JsonToInt(const nlohmann::json& value, int& out);
+bool JsonToFloat(const nlohmann::json& value, float& out);
+const char* JsonTypeName(const nlohmann::json& value);
+
+}  // namespace _LMR
