@@ -77,7 +77,7 @@ void DrawList::AddShadow(const MeshRenderer& renderer, const Mat4& model, const 
     ShadowBlob blob;
     blob.centre = {(lo.x + hi.x) * 0.5f, settings.shadowGroundHeight, (lo.z + hi.z) * 0.5f};
     // A little wider than the object so the soft edge shows around its foot.
-    blob.radii = Vec2((hi.x - lo.x) * 0.5f, (hi.z - lo.z) * 0.5f) * 1.15f;
+    blob.radii = Vec2((hi.x - lo.x) * 0.5f, (hi.z - lo.z) * 0.5f) * 1.3f;
     blob.opacity = opacity;
     _shadows.push_back(blob);
 }

@@ -1,0 +1,82 @@
+#include "engine/platform/FontAtlas.h"
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#include <stb/stb_truetype.h>
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace engine {
+
+bool FontAtlas::Load(const std::string& path, float pixelHeight, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = fmt::format("Font not found: {}", path);
+        return false;
+    }
+    std::vector<unsigned char> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    stbtt_fontinfo info;
+    if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
+        error = fmt::format("Not a TrueType font: {}", path);
+        return false;
+    }
+
+    constexpr int count = static_cast<int>(kLastCodepoint - kFirstCodepoint + 1);
+    _width = 1024;
+    _height = 1024;
+    _pixels.assign(static_cast<size_t>(_width) * static_cast<size_t>(_height), 0);
+    std::vector<stbtt_packedchar> packed(count);
+    stbtt_pack_context pack;
+    if (!stbtt_PackBegin(&pack, _pixels.data(), _width, _height, 0, 1, nullptr)) {
+        error = fmt::format("Cannot bake the font {}", path);
+        return false;
+    }
+    bool fits = stbtt_PackFontRange(&pack, data.data(), 0, pixelHeight, static_cast<int>(kFirstCodepoint), count,
+                                    packed.data()) != 0;
+    stbtt_PackEnd(&pack);
+    if (!fits) {
+        error = fmt::format("Cannot bake the font {} at {} pixels", path, pixelHeight);
+        return false;
+    }
+
+    float scale = stbtt_ScaleForPixelHeight(&info, pixelHeight);
+    int ascent = 0, descent = 0, lineGap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
+    _pixelHeight = pixelHeight;
+    _ascent = static_cast<float>(ascent) * scale;
+    _descent = static_cast<float>(descent) * scale;
+    _lineGap = static_cast<float>(lineGap) * scale;
+
+    _glyphs.resize(count);
+    for (int i = 0; i < count; ++i) {
+        float x = 0, y = 0;
+        stbtt_aligned_quad q;
+        stbtt_GetPackedQuad(packed.data(), _width, _height, i, &x, &y, &q, 0);
+        _glyphs[i] = {q.x0, q.y0, q.x1, q.y1, q.s0, q.t0, q.s1, q.t1, packed[i].xadvance};
+    }
+    return true;
+}
+
+const FontAtlas::Glyph& FontAtlas::Find(uint32_t codepoint) const {
+    if (codepoint < kFirstCodepoint || codepoint > kLastCodepoint) codepoint = '?';
+    return _glyphs[codepoint - kFirstCodepoint];
+}
+
+uint32_t NextCodepoint(const std::string& text, size_t& i) {
+    const auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
+    uint8_t lead = byte(i++);
+    if (lead < 0x80) return lead;
+    int extra = (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+    if (extra < 0) return '?';
+    uint32_t code = lead & (0x3F >> extra);
+    for (int k = 0; k < extra; ++k) {
+        if (i >= text.size() || (byte(i) & 0xC0) != 0x80) return '?';
+        code = (code << 6) | (byte(i++) & 0x3F);
+    }
+    return code;
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+// A TrueType font baked once into a one-channel atlas (stb_truetype): Latin-1 glyphs at one pixel
+// height, scaled for other sizes.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FontAtlas {
+public:
+    struct Glyph {
+        // Quad corners relative to the pen on the baseline, in baked pixels, y down.
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        // Atlas coordinates, t down from the atlas's first row.
+        float s0 = 0, t0 = 0, s1 = 0, t1 = 0;
+        float advance = 0;
+    };
+
+    static constexpr uint32_t kFirstCodepoint = 32;
+    static constexpr uint32_t kLastCodepoint = 255;
+
+    // False with a one-line reason (missing or unreadable file, not a font).
+    bool Load(const std::string& path, float pixelHeight, std::string& error);
+    bool Loaded() const { return !_glyphs.empty(); }
+
+    // The glyph of a code point, or of '?' for one the atlas does not hold.
+    const Glyph& Find(uint32_t codepoint) const;
+    float PixelHeight() const { return _pixelHeight; }
+    float Ascent() const { return _ascent; }    // above the baseline, baked pixels
+    float Descent() const { return _descent; }  // below it (negative)
+    float LineHeight() const { return _ascent - _descent + _lineGap; }
+
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+    const std::vector<uint8_t>& Pixels() const { return _pixels; }
+
+private:
+    std::vector<Glyph> _glyphs;
+    std::vector<uint8_t> _pixels;
+    int _width = 0, _height = 0;
+    float _pixelHeight = 0, _ascent = 0, _descent = 0, _lineGap = 0;
+};
+
+// Code points of UTF-8 text, one at a time; malformed bytes come out as '?'.
+uint32_t NextCodepoint(const std::string& text, size_t& index);
+
+}  // namespace engine

@@ -1,0 +1,234 @@
+#include "engine/platform/GlShaders.h"
+
+namespace engine::glsl {
+
+// Meshes: one instance per object (model matrix, colour, material values), lit by one directional
+// light plus ambient light blended from the ground colour (facing down) to the sky colour (up).
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aColor;
+layout(location = 8) in vec4 aParams;  // smoothness, emblem, unlit, unused
+
+uniform mat4 uViewProjection;
+
+out vec3 vWorldPosition;
+out vec3 vNormal;
+out vec3 vObjectPosition;
+out vec3 vObjectNormal;
+out vec4 vColor;
+flat out vec4 vParams;
+
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorldPosition = world.xyz;
+    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vObjectPosition = aPosition;
+    vObjectNormal = aNormal;
+    vColor = aColor;
+    vParams = aParams;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kMeshFragment = R"(
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec3 vObjectPosition;
+in vec3 vObjectNormal;
+in vec4 vColor;
+flat in vec4 vParams;
+
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uCameraPosition;
+uniform vec2 uEmblemFrame;  // centre height and half size of the emblem on the mesh's front
+
+out vec4 fragColor;
+
+float Box2(vec2 p, vec2 halfSize) {
+    vec2 d = abs(p) - halfSize;
+    return length(max(d, 0.0)) + min(max(d.x, d.y), 0.0);
+}
+float Triangle(vec2 p, float r) {
+    const float k = 1.7320508;
+    p.x = abs(p.x) - r;
+    p.y = p.y + r / k;
+    if (p.x + k * p.y > 0.0) p = vec2(p.x - k * p.y, -k * p.x - p.y) / 2.0;
+    p.x -= clamp(p.x, -2.0 * r, 0.0);
+    return -length(p) * sign(p.y);
+}
+float Star(vec2 p, float r, float inner) {
+    const vec2 k1 = vec2(0.809016994, -0.587785252);
+    const vec2 k2 = vec2(-0.809016994, -0.587785252);
+    p.x = abs(p.x);
+    p -= 2.0 * max(dot(k1, p), 0.0) * k1;
+    p -= 2.0 * max(dot(k2, p), 0.0) * k2;
+    p.x = abs(p.x);
+    p.y -= r;
+    vec2 ba = inner * vec2(-k1.y, k1.x) - vec2(0.0, 1.0);
+    float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
+    return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
+}
+float Heart(vec2 p) {
+    p.x = abs(p.x);
+    if (p.y + p.x > 1.0) return length(p - vec2(0.25, 0.75)) - 0.3535534;
+    vec2 a = p - vec2(0.0, 1.0);
+    vec2 b = p - 0.5 * max(p.x + p.y, 0.0);
+    return sqrt(min(dot(a, a), dot(b, b))) * sign(p.x - p.y);
+}
+// Signed distance to the emblem's outline, p in -1..1 across the emblem.
+float EmblemDistance(int emblem, vec2 p) {
+    if (emblem == 1) return length(p) - 0.8;
+    if (emblem == 2) return Box2(p, vec2(0.7));
+    if (emblem == 3) return Triangle(p + vec2(0.0, 0.15), 0.9);
+    if (emblem == 4) return (abs(p.x) + abs(p.y) - 0.95) * 0.7071;
+    if (emblem == 5) return Star(p + vec2(0.0, 0.08), 0.95, 0.45);
+    if (emblem == 6) return min(Box2(p, vec2(0.85, 0.27)), Box2(p, vec2(0.27, 0.85)));
+    if (emblem == 7) return abs(length(p) - 0.62) - 0.2;
+    if (emblem == 8) return Heart(p * 0.62 + vec2(0.0, 0.58)) / 0.62;
+    if (emblem == 9) return max(abs(p.x) - 0.8, min(abs(p.y), abs(abs(p.y) - 0.58)) - 0.17);
+    return 1.0;
+}
+
+void main() {
+    vec3 base = vColor.rgb;
+    int emblem = int(vParams.y + 0.5);
+    if (emblem > 0 && vObjectNormal.z < -0.35) {
+        vec2 p = (vObjectPosition.xy - vec2(0.0, uEmblemFrame.x)) / uEmblemFrame.y;
+        float d = EmblemDistance(emblem, p);
+        float edge = max(fwidth(d), 1e-4);
+        float mask = 1.0 - smoothstep(-edge, edge, d);
+        float luma = dot(base, vec3(0.299, 0.587, 0.114));
+        vec3 tone = luma > 0.6 ? base * 0.22 : mix(base, vec3(1.0), 0.88);
+        base = mix(base, tone, mask);
+    }
+    if (vParams.z > 0.5) {
+        fragColor = vec4(base, vColor.a);
+        return;
+    }
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 toLight = -normalize(uLightDirection);
+    float diffuse = max(dot(n, toLight), 0.0);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 toEye = normalize(uCameraPosition - vWorldPosition);
+    vec3 halfway = normalize(toLight + toEye);
+    float smoothness = vParams.x;
+    float highlight = diffuse > 0.0 ? pow(max(dot(n, halfway), 0.0), mix(8.0, 96.0, smoothness)) * smoothness * 0.5 : 0.0;
+    vec3 color = base * (ambient + uLightColor * diffuse) + uLightColor * highlight;
+    fragColor = vec4(color, vColor.a);
+}
+)";
+
+// Sky: one triangle over the whole screen, from the horizon colour at the bottom to the top colour.
+const char* const kSkyVertex = R"(
+out float vHeight;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+    vHeight = corner.y * 0.5 + 0.5;
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in float vHeight;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(mix(uSkyHorizon, uSkyTop, smoothstep(0.0, 1.0, vHeight)), 1.0);
+}
+)";
+
+// Blob shadows: a flat ellipse on the ground per shadow, darkest in the middle, fading to nothing.
+const char* const kShadowVertex = R"(
+layout(location = 0) in vec2 aCorner;          // -1..1
+layout(location = 1) in vec4 aCentreOpacity;   // centre xyz, opacity
+layout(location = 2) in vec2 aRadii;
+uniform mat4 uViewProjection;
+out vec2 vCorner;
+flat out float vOpacity;
+void main() {
+    vCorner = aCorner;
+    vOpacity = aCentreOpacity.w;
+    vec3 world = aCentreOpacity.xyz + vec3(aCorner.x * aRadii.x, 0.004, aCorner.y * aRadii.y);
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* const kShadowFragment = R"(
+in vec2 vCorner;
+flat in float vOpacity;
+uniform vec3 uShadowColor;
+out vec4 fragColor;
+void main() {
+    float d = length(vCorner);
+    float alpha = vOpacity * (1.0 - smoothstep(0.3, 1.0, d));
+    fragColor = vec4(uShadowColor, alpha);
+}
+)";
+
+// Particles: camera-facing squares with a soft round edge.
+const char* const kParticleVertex = R"(
+layout(location = 0) in vec2 aCorner;          // -0.5..0.5
+layout(location = 1) in vec4 aPositionSize;    // world position, size
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vCorner = aCorner * 2.0;
+    vColor = aColor;
+    vec3 world = aPositionSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * aPositionSize.w;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float alpha = vColor.a * (1.0 - smoothstep(0.55, 1.0, length(vCorner)));
+    if (alpha <= 0.0) discard;
+    fragColor = vec4(vColor.rgb, alpha);
+}
+)";
+
+// UI: textured, tinted triangles in screen pixels (origin lower-left).
+const char* const kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+}  // namespace engine::glsl

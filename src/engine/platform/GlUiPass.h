@@ -1,0 +1,69 @@
+#pragma once
+// Draws the scene's UI (images, raw images, text) in screen space, in UiDrawList order, with the
+// canvas groups' alpha and the masks' clipping. Consecutive items that share a texture and a clip
+// go out in one draw.
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/platform/FontAtlas.h"
+#include "engine/platform/GlProgram.h"
+#include "engine/platform/TextureStore.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace engine {
+
+class Scene;
+class Image;
+class RawImage;
+class Text;
+struct RenderStats;
+
+class GlUiPass {
+public:
+    explicit GlUiPass(std::string fontPath);
+    ~GlUiPass();
+    bool Init(std::string& error);
+    // Returns the number of draws issued.
+    int Draw(const Scene& scene, Int2 screen, RenderStats& stats);
+
+    TextureStore& Textures() { return *_textures; }
+    void SetFontPath(std::string path);
+
+private:
+    struct Run {
+        GLuint texture = 0;
+        bool clipped = false;
+        Rect clip;
+        int first = 0;
+        int count = 0;  // vertices
+    };
+
+    void Begin(GLuint texture, const UiDrawItem& item);
+    void AddVertex(Vec2 position, Vec2 uv, const Color& color);
+    void AddQuad(Rect rect, Rect uv, const Color& color);
+    void AddImage(const Image& image, const UiDrawItem& item);
+    void AddRawImage(const RawImage& image, const UiDrawItem& item);
+    void AddText(const Text& text, const UiDrawItem& item);
+    void AddRadialFill(const Image& image, Rect rect, Rect uv, const Color& color);
+    bool EnsureFont();
+
+    GlProgram _program;
+    GLuint _vao = 0, _buffer = 0;
+    std::unique_ptr<TextureStore> _textures;
+    UiDrawList _list;
+    std::vector<float> _vertices;
+    std::vector<Run> _runs;
+
+    std::string _fontPath;
+    FontAtlas _font;
+    GLuint _fontTexture = 0;
+    bool _fontFailed = false;
+    std::vector<float> _lineWidths;
+    std::vector<size_t> _lineBreaks;
+};
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+#include "engine/platform/Window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <fmt/format.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/camera/Camera.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+namespace {
+// SDL's video subsystem is started by the first window and stopped with the last.
+int g_openWindows = 0;
+
+void ShareScreenSize(Int2 pixels) {
+    Camera::SetScreenSize(pixels.x, pixels.y);
+    Canvas::SetScreenSize(Vec2(pixels));
+}
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+    if (g_openWindows == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = fmt::format("Cannot open a window: no display available ({})", SDL_GetError());
+        return nullptr;
+    }
+    ++g_openWindows;
+    std::unique_ptr<Window> window(new Window());
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool offscreen = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    const bool askedFor = std::getenv("SDL_VIDEODRIVER") != nullptr;
+    if (offscreen && !options.allowOffscreen && !askedFor) {
+        error = "Cannot open a window: no display found";
+        return nullptr;
+    }
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (options.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    window->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       options.width, options.height, flags);
+    if (!window->_window) {
+        error = fmt::format("Cannot open a window: {}", SDL_GetError());
+        return nullptr;
+    }
+    window->_context = SDL_GL_CreateContext(window->_window);
+    if (!window->_context) {
+        error = fmt::format("Cannot open a window: no OpenGL 3.3 core context ({})", SDL_GetError());
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(window->_window, window->_context);
+    if (epoxy_gl_version() < 33) {
+        error = fmt::format("Cannot open a window: OpenGL 3.3 needed, the driver offers {}.{}",
+                            epoxy_gl_version() / 10, epoxy_gl_version() % 10);
+        return nullptr;
+    }
+    window->_vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    window->OnResized();
+    return window;
+}
+
+Window::~Window() {
+    if (_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
+    if (_window) SDL_DestroyWindow(_window);
+    if (--g_openWindows == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+Int2 Window::PixelSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(_window, &w, &h);
+    return {w, h};
+}
+
+Int2 Window::PointSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    return {w, h};
+}
+
+Vec2 Window::PixelsPerPoint() const {
+    Int2 pixels = PixelSize();
+    Int2 points = PointSize();
+    if (points.x <= 0 || points.y <= 0) return Vec2(1.0f);
+    return Vec2(pixels) / Vec2(points);
+}
+
+void Window::SwapBuffers() { SDL_GL_SwapWindow(_window); }
+
+void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(_window, title.c_str()); }
+
+void Window::OnResized() { ShareScreenSize(PixelSize()); }
+
+}  // namespace engine

@@ -1,0 +1,241 @@
+// The GL renderer in a real window (under Xvfb in CI): a small scene of coloured boxes, checked
+// pixel by pixel where the camera says each object is.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/GlRenderer.h"
+#include "engine/platform/PngWriter.h"
+#include "engine/platform/Window.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+namespace {
+
+class RendererWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        WindowOptions options;
+        options.hidden = true;
+        options.vsync = false;
+        window = Window::Open(options, openError).release();
+        if (window) {
+            renderer = GlRenderer::Create(*window, openError).release();
+            if (!renderer) {
+                delete window;
+                window = nullptr;
+            }
+        }
+    }
+    static void TearDownTestSuite() {
+        delete renderer;
+        delete window;
+        renderer = nullptr;
+        window = nullptr;
+    }
+
+    void SetUp() override {
+        if (!window) GTEST_SKIP() << "No window for the GL renderer: " << openError;
+        ResetProcessState();
+        window->OnResized();  // the reset forgot the screen size
+        GameObject* cameraObject = scene.CreateObject("camera");
+        cameraObject->transform().SetPosition({0, 5, -8});
+        cameraObject->transform().LookAt({0, 0, 0});
+        camera = cameraObject->AddComponent<Camera>();
+        ground = Add(MeshKind::Plane, {0, 0, 0}, {0.6f, 0.6f, 0.6f, 1});
+        ground->transform().SetLocalScale({12, 1, 12});
+        scene.Begin();
+    }
+    void TearDown() override { ResetProcessState(); }
+
+    MeshRenderer* Add(MeshKind kind, Vec3 position, Color color) {
+        GameObject* object = scene.CreateObject(ToString(kind));
+        object->transform().SetPosition(position);
+        return object->AddComponent<MeshRenderer>(kind, color);
+    }
+
+    RgbaImage Draw() {
+        renderer->Render(scene, *camera);
+        RgbaImage image;
+        EXPECT_TRUE(renderer->ReadPixels(image));
+        return image;
+    }
+
+    // The picture's pixel where the camera shows a world point.
+    Color PixelAtWorld(const RgbaImage& image, Vec3 world) const {
+        Vec3 screen = camera->WorldToScreenPoint(world);
+        return image.PixelAt(static_cast<int>(screen.x), image.height - 1 - static_cast<int>(screen.y));
+    }
+
+    static float Luma(const Color& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+
+    static inline Window* window = nullptr;
+    static inline GlRenderer* renderer = nullptr;
+    static inline std::string openError;
+    Scene scene;
+    Camera* camera = nullptr;
+    MeshRenderer* ground = nullptr;
+};
+
+TEST_F(RendererWindowTest, EachBoxShowsItsColourWhereTheCameraSaysItIs) {
+    struct Case {
+        Vec3 position;
+        Color color;
+        int channel;  // the one that must stand out
+    };
+    const Case cases[] = {{{-2.5f, 0.5f, 0}, {0.9f, 0.1f, 0.1f, 1}, 0},
+                          {{0, 0.5f, 0}, {0.1f, 0.85f, 0.1f, 1}, 1},
+                          {{2.5f, 0.5f, 0}, {0.1f, 0.2f, 0.9f, 1}, 2}};
+    for (const Case& c : cases) Add(MeshKind::Box, c.position, c.color);
+    RgbaImage image = Draw();
+    ASSERT_EQ(image.width, window->PixelSize().x);
+    ASSERT_EQ(image.height, window->PixelSize().y);
+    for (const Case& c : cases) {
+        // The middle of the face turned towards the camera, and the middle of the top.
+        for (Vec3 point : {c.position + Vec3(0, 0, -0.5f), c.position + Vec3(0, 0.5f, 0)}) {
+            Color pixel = PixelAtWorld(image, point);
+            const float channels[3] = {pixel.r, pixel.g, pixel.b};
+            for (int other = 0; other < 3; ++other) {
+                if (other == c.channel) continue;
+                EXPECT_GT(channels[c.channel], channels[other] + 0.2f)
+                    << "box at x " << c.position.x << " channel " << c.channel;
+            }
+        }
+    }
+    // Between the boxes the grey ground shows.
+    Color between = PixelAtWorld(image, {-1.25f, 0, 0});
+    EXPECT_NEAR(between.r, between.g, 0.05f);
+    EXPECT_NEAR(between.g, between.b, 0.08f);
+}
+
+TEST_F(RendererWindowTest, SkyAboveTheBoardTakesThePaletteColour) {
+    RenderSettings::Current().skyTopColor = {0.9f, 0.4f, 0.1f, 1};
+    RenderSettings::Current().skyHorizonColor = {0.9f, 0.4f, 0.1f, 1};
+    ground->SetVisible(false);
+    RgbaImage image = Draw();
+    Color top = image.PixelAt(image.width / 2, 2);
+    EXPECT_NEAR(top.r, 0.9f, 0.02f);
+    EXPECT_NEAR(top.g, 0.4f, 0.02f);
+    EXPECT_NEAR(top.b, 0.1f, 0.02f);
+}
+
+TEST_F(RendererWindowTest, BlobShadowDarkensTheGroundUnderAFlaggedObjectOnly) {
+    MeshRenderer* shadowed = Add(MeshKind::Box, {-2, 1.5f, 0}, Color::White());
+    shadowed->SetCastShadows(true);
+    Add(MeshKind::Box, {2, 1.5f, 0}, Color::White());  // same height, no shadow asked for
+    RgbaImage image = Draw();
+    // Just in front of each box's foot, where the camera sees the ground under the box.
+    Color under = PixelAtWorld(image, {-2, 0, -0.2f});
+    Color plain = PixelAtWorld(image, {2, 0, -0.2f});
+    EXPECT_LT(Luma(under), Luma(plain) - 0.08f);
+    EXPECT_EQ(renderer->LastFrameStats().shadowBlobs, 1);
+}
+
+TEST_F(RendererWindowTest, EmblemStandsOutOnTheChestOfAFigure) {
+    MeshRenderer* figure = Add(MeshKind::RoundedFigure, {0, 0, 0}, {0.8f, 0.1f, 0.1f, 1});
+    figure->transform().SetLocalScale(Vec3(3.0f));
+    figure->SetEmblem(Emblem::Circle);
+    RgbaImage image = Draw();
+    // Chest centre (object space 0, 0.3, front) against the body below the emblem.
+    Color chest = PixelAtWorld(image, Vec3(0, 0.3f, -0.34f) * 3.0f);
+    Color body = PixelAtWorld(image, Vec3(0, 0.09f, -0.4f) * 3.0f);
+    EXPECT_GT(body.r, body.g + 0.25f);              // red body
+    EXPECT_GT(chest.g, body.g + 0.3f);              // a light mark on it
+    EXPECT_GT(Luma(chest), Luma(body) + 0.25f);
+}
+
+TEST_F(RendererWindowTest, DrawCallsStayTheSameAsTheBoardGrows) {
+    for (int i = 0; i < 4; ++i) Add(MeshKind::Box, {i - 2.0f, 0.25f, 0}, Color::White())->SetCastShadows(true);
+    Draw();
+    const int few = renderer->DrawCallCount();
+    EXPECT_EQ(few, 4);  // sky, plane, boxes, shadows
+    for (int i = 0; i < 400; ++i)
+        Add(MeshKind::Box, {(i % 20) * 0.3f - 3.0f, 0.1f, (i / 20) * 0.3f - 3.0f}, Color::White())->SetCastShadows(true);
+    Draw();
+    EXPECT_EQ(renderer->DrawCallCount(), few);
+    EXPECT_EQ(renderer->LastFrameStats().meshInstances, 405);
+}
+
+TEST_F(RendererWindowTest, UiImageAndTextAreDrawnOnTopInScreenSpace) {
+    GameObject* canvasObject = scene.CreateObject("canvas");
+    canvasObject->AddComponent<Canvas>();
+    canvasObject->AddComponent<RectTransform>();
+    GameObject* panel = scene.CreateObject("panel", &canvasObject->transform());
+    auto* rect = panel->AddComponent<RectTransform>();
+    rect->SetAnchors({0, 1}, {1, 1});  // a bar across the top
+    rect->SetPivot({0.5f, 1});
+    rect->SetSizeDelta({0, 300});
+    rect->SetAnchoredPosition({0, 0});
+    panel->AddComponent<Image>()->SetColor({0.1f, 0.1f, 0.6f, 1});
+    GameObject* label = scene.CreateObject("label", &panel->transform());
+    auto* labelRect = label->AddComponent<RectTransform>();
+    labelRect->SetAnchors({0, 0}, {1, 1});
+    labelRect->SetSizeDelta({0, 0});
+    auto* text = label->AddComponent<Text>();
+    text->SetText("LEVEL 12");
+    text->SetFontSize(120);
+    text->SetColor({1, 1, 0, 1});
+    LogCapture log;
+    RgbaImage image = Draw();
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_EQ(renderer->LastFrameStats().uiElements, 2);
+    // The bar's corner is its colour; somewhere along its middle row the yellow text shows.
+    Color corner = image.PixelAt(4, 4);
+    EXPECT_NEAR(corner.b, 0.6f, 0.03f);
+    EXPECT_NEAR(corner.r, 0.1f, 0.03f);
+    Rect bar = rect->ScreenRect();
+    const int row = image.height - 1 - static_cast<int>(bar.y + bar.height * 0.5f);
+    int yellow = 0;
+    for (int x = 0; x < image.width; ++x) {
+        Color p = image.PixelAt(x, row);
+        if (p.r > 0.8f && p.g > 0.8f && p.b < 0.3f) ++yellow;
+    }
+    EXPECT_GT(yellow, 10);
+}
+
+TEST_F(RendererWindowTest, MissingFontIsReportedOnceAndNothingBreaks) {
+    renderer->SetFontPath("/nonexistent/NoSuchFont.ttf");
+    GameObject* canvasObject = scene.CreateObject("canvas");
+    canvasObject->AddComponent<Canvas>();
+    canvasObject->AddComponent<RectTransform>();
+    GameObject* label = scene.CreateObject("label", &canvasObject->transform());
+    label->AddComponent<RectTransform>();
+    label->AddComponent<Text>()->SetText("hello");
+    LogCapture log;
+    Draw();
+    Draw();
+    EXPECT_EQ(log.CountText("Font not found: /nonexistent/NoSuchFont.ttf (UI text is not drawn)"), 1);
+    renderer->SetFontPath(GlRenderer::kDefaultFontPath);
+}
+
+TEST_F(RendererWindowTest, ScreenshotIsWrittenAsPng) {
+    Add(MeshKind::Sphere, {0, 0.5f, 0}, {1, 0.5f, 0, 1});
+    RgbaImage image = Draw();
+    const std::string path = (std::filesystem::temp_directory_path() / "stack_parade_renderer_test.png").string();
+    std::string error;
+    ASSERT_TRUE(WritePng(image, path, error)) << error;
+    std::ifstream file(path, std::ios::binary);
+    char signature[8] = {};
+    file.read(signature, 8);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+    EXPECT_GT(std::filesystem::file_size(path), 1000u);
+    std::filesystem::remove(path);
+    EXPECT_FALSE(WritePng(RgbaImage{}, path, error));
+    EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
