@@ -1,0 +1,60 @@
+#include "framework/core/GameManager.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
+#include "engine/core/Time.h"
+#include "framework/level/LevelController.h"
+#include "framework/level/LevelLoader.h"
+
+namespace _LMR {
+
+GameState GameManager::s_currentState = GameState::Home;
+
+struct GameManagerStateReset {
+    static void Reset() { GameManager::s_currentState = GameState::Home; }
+};
+
+namespace {
+engine::ResetHook resetGameState([] { GameManagerStateReset::Reset(); });
+constexpr int kTargetFrameRate = 60;
+}  // namespace
+
+void GameManager::OnEnable() {
+    if (!IsRegisteredInstance()) return;  // a refused duplicate listens to nothing
+    LevelLoader::OnLoadLevelData.Subscribe(this, &GameManager::OnLoadLevelData);
+    LevelController::LevelClearedPostDelay.Subscribe(this, &GameManager::OnLevelCleared);
+    LevelController::LevelFailedPostDelay.Subscribe(this, &GameManager::OnLevelFailed);
+    // The Home button hooks in here once the UI buttons exist: GoHomeButton::Clicked -> OnClickedGoHomeButton.
+}
+
+void GameManager::OnDisable() {
+    LevelLoader::OnLoadLevelData.Unsubscribe(this, &GameManager::OnLoadLevelData);
+    LevelController::LevelClearedPostDelay.Unsubscribe(this, &GameManager::OnLevelCleared);
+    LevelController::LevelFailedPostDelay.Unsubscribe(this, &GameManager::OnLevelFailed);
+}
+
+void GameManager::Start() {
+    engine::Time::SetTargetFrameRate(kTargetFrameRate);
+    SetGameState(_initialGameState);
+}
+
+void GameManager::OnLoadLevelData(const LevelData* levelData) {
+    if (levelData != nullptr) SetGameState(GameState::InGame);
+}
+
+void GameManager::OnLevelCleared(const LevelData*, LevelController*) { SetGameState(GameState::EndWin); }
+void GameManager::OnLevelFailed(const LevelData*, LevelController*) { SetGameState(GameState::EndLose); }
+void GameManager::OnClickedGoHomeButton() { SetGameState(GameState::Home); }
+
+void GameManager::SetGameState(GameState gameState) {
+    if (gameState == s_currentState) {
+        engine::Log::Info("Game state already set to " + std::string(GameStateName(gameState)));
+        return;
+    }
+    s_currentState = gameState;
+    GameStateChanged.Raise(gameState);
+}
+
+}  // namespace _LMR

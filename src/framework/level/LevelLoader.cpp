@@ -1,0 +1,111 @@
+#include "framework/level/LevelLoader.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/prefs/PrefsStore.h"
+#include "framework/core/GameManager.h"
+#include "framework/level/LevelData.h"
+#include "framework/level/LevelDataContainer.h"
+#include "framework/level/RandomManager.h"
+
+namespace _LMR {
+
+namespace {
+int CountOf(const LevelDataContainer* container) { return container != nullptr ? container->Count() : 0; }
+
+const LevelData* LevelAt(const LevelDataContainer* container, int index) {
+    return container != nullptr ? container->GetLevelData(index) : nullptr;
+}
+
+int IndexIn(const LevelDataContainer* container, const LevelData* levelData) {
+    return container != nullptr ? container->GetIndex(levelData) : -1;
+}
+}  // namespace
+
+int LevelLoader::GlobalLevelIndex() { return engine::PrefsStore::Instance().GetInt(kGlobalLevelIndexKey, 0); }
+
+void LevelLoader::SetGlobalLevelIndex(int globalIndex) {
+    engine::PrefsStore::Instance().SetInt(kGlobalLevelIndexKey, globalIndex);
+}
+
+int LevelLoader::MainCount() const { return CountOf(mainLevelsContainer); }
+
+void LevelLoader::OnEnable() {
+    // The level selector and the restart and continue buttons subscribe their handlers here once
+    // the UI exists (see the header).
+}
+
+void LevelLoader::OnDisable() {}
+
+void LevelLoader::Start() {
+    const GameManager* gameManager = GameManager::Instance();
+    if (gameManager != nullptr && gameManager->InitialGameState() == GameState::InGame) LoadLevel(GlobalLevelIndex());
+}
+
+int LevelLoader::GetIndex(const LevelData* levelData) const { return IndexIn(mainLevelsContainer, levelData); }
+
+const LevelData* LevelLoader::GetLevelData(int index) const {
+    if (index >= 0 && index < MainCount()) return LevelAt(mainLevelsContainer, index);
+    return GetProceduralLevel(index);
+}
+
+const LevelData* LevelLoader::GetProceduralLevel(int globalIndex) const {
+    const int procCount = CountOf(proceduralLevelsContainer);
+    int position = 0;
+    if (procFlowType == ProcFlowType::Random) {
+        position = engine::Random::Range(0, procCount);  // 0 when the container is empty
+    } else {
+        const int offset = globalIndex - MainCount();
+        position = procCount > 0 ? offset % procCount : offset;
+    }
+    const LevelData* levelData = LevelAt(proceduralLevelsContainer, position);
+    if (levelData == nullptr) engine::Log::Error(fmt::format("Couldn't get a level in loop levels at index {}", position));
+    return levelData;
+}
+
+void LevelLoader::LoadLevel(int globalIndex) {
+    const LevelData* levelData =
+        globalIndex < MainCount() ? LevelAt(mainLevelsContainer, globalIndex) : GetProceduralLevel(globalIndex);
+    if (levelData == nullptr) {
+        engine::Log::Error(fmt::format("Couldn't get level data at index {}", globalIndex));
+        return;
+    }
+    LoadLevel(levelData);
+}
+
+void LevelLoader::LoadLevel(const LevelData* levelData) {
+    if (levelData == nullptr) return;
+    if (RandomManager* randomManager = RandomManager::Instance()) {
+        randomManager->Initialize(*levelData);
+    } else {
+        engine::Log::Error("No RandomManager in the scene: the level's random generator was not seeded");
+    }
+    levelData->Initialize();
+    OnLoadLevelData.Raise(levelData);
+    _currentLevelData = levelData;
+}
+
+void LevelLoader::OnSelectedLevelData(const LevelData* levelData) {
+    const int mainIndex = IndexIn(mainLevelsContainer, levelData);
+    if (mainIndex >= 0) {
+        SetGlobalLevelIndex(mainIndex);
+    } else {
+        const int procIndex = IndexIn(proceduralLevelsContainer, levelData);
+        if (procIndex >= 0) SetGlobalLevelIndex(MainCount() + procIndex);
+    }
+    LoadLevel(levelData);
+}
+
+void LevelLoader::Restart() { LoadLevel(_currentLevelData); }
+
+void LevelLoader::OnClickedInGameRestartButton() { Restart(); }
+void LevelLoader::OnClickedEndGameRestartButton() { Restart(); }
+
+void LevelLoader::OnClickedEndGameContinueButton() {
+    SetGlobalLevelIndex(GlobalLevelIndex() + 1);
+    LoadLevel(GlobalLevelIndex());
+}
+
+}  // namespace _LMR

@@ -1,0 +1,79 @@
+#pragma once
+// Decides which level is played and announces it.
+//
+// The player's progress is one saved integer, the global level index ("GlobalLevelIndex"):
+// 0 .. M-1 are the M main levels in order; from M on, a procedural level from the second
+// container, taken in a loop (M -> 0, M+1 -> 1, ...) or drawn at random at every such load.
+// The index is written only on Continue and when a level is chosen on the home screen, so a
+// player who clears a level and quits before Continue plays it again next time.
+//
+// A load reseeds the level's random generator, lets the level prepare itself, raises
+// OnLoadLevelData (while CurrentLevelData still names the previous level) and then remembers
+// the level. The game manager, the level controller and the presentation react to the event.
+#include <cstdint>
+
+#include "engine/core/Event.h"
+#include "framework/core/SingletonBehaviour.h"
+
+namespace _LMR {
+
+class LevelData;
+class LevelDataContainer;
+
+class LevelLoader : public SingletonBehaviour<LevelLoader> {
+public:
+    enum class ProcFlowType : int32_t { Loop = 0, Random = 1 };
+
+    static constexpr const char* kGlobalLevelIndexKey = "GlobalLevelIndex";
+
+    // Authored.
+    const LevelDataContainer* mainLevelsContainer = nullptr;
+    const LevelDataContainer* proceduralLevelsContainer = nullptr;
+    ProcFlowType procFlowType = ProcFlowType::Loop;  // "Parameters"
+
+    static inline engine::Event<const LevelData*> OnLoadLevelData;
+
+    // The saved global index (0 when nothing was saved yet).
+    static int GlobalLevelIndex();
+
+    // The level most recently loaded; null before the first load.
+    const LevelData* CurrentLevelData() const { return _currentLevelData; }
+
+    // Position of the level in the main container, or -1.
+    int GetIndex(const LevelData* levelData) const;
+    // The main level at index, else the procedural level for that global index (drawing a new one
+    // in Random mode, and logging the same errors as a load when there is none).
+    const LevelData* GetLevelData(int index) const;
+
+    // Loads that very level. Null loads nothing.
+    void LoadLevel(const LevelData* levelData);
+    // Loads the level at a global index, or logs "Couldn't get level data at index {0}".
+    void LoadLevel(int globalIndex);
+
+    // What the home screen and the end and in-game pages ask for. The UI buttons and the level
+    // selector subscribe these once they exist:
+    //   HomeLevelSelector::SelectedLevelData -> OnSelectedLevelData
+    //   InGameRestartButton::Clicked -> OnClickedInGameRestartButton
+    //   EndGameRestartButton::Clicked -> OnClickedEndGameRestartButton
+    //   EndGameContinueButton::Clicked -> OnClickedEndGameContinueButton
+    void OnSelectedLevelData(const LevelData* levelData);
+    void OnClickedInGameRestartButton();
+    void OnClickedEndGameRestartButton();
+    void OnClickedEndGameContinueButton();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    // Loads the saved level when the game starts in play; otherwise waits for the home screen.
+    void Start() override;
+
+private:
+    static void SetGlobalLevelIndex(int globalIndex);
+    int MainCount() const;
+    const LevelData* GetProceduralLevel(int globalIndex) const;
+    void Restart();
+
+    const LevelData* _currentLevelData = nullptr;
+};
+
+}  // namespace _LMR
