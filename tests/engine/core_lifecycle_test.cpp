@@ -189,3 +189,23 @@ TEST_F(LifecycleTest, EulerAnglesRoundTrip) {
 }
 
 }  // namespace
+
+namespace {
+struct SelfDestroying : engine::Component {
+    int enables = 0;
+    void Awake() override { GetScene().Destroy(this); }
+    void OnEnable() override { ++enables; }
+};
+
+TEST_F(LifecycleTest, ComponentDestroyedInAwakeIsNeverEnabled) {
+    Scene scene;
+    scene.Begin();
+    GameObject* o = scene.CreateObject("late");
+    o->SetActive(false);
+    auto* c = o->AddComponent<SelfDestroying>();
+    o->SetActive(true);
+    EXPECT_EQ(c->enables, 0);
+    auto* d = scene.CreateObject("now")->AddComponent<SelfDestroying>();
+    EXPECT_EQ(d->enables, 0);
+}
+}  // namespace

@@ -42,7 +42,8 @@ void GameObject::PropagateActivation(bool nowActive) {
                 c->_awoken = true;
                 c->Awake();
             }
-            if (c->_enabled && !c->_isEnabledNow && ActiveInHierarchy()) {
+            // Awake may have destroyed the component (a refused duplicate manager, say).
+            if (!c->_destroyed && c->_enabled && !c->_isEnabledNow && ActiveInHierarchy()) {
                 c->_isEnabledNow = true;
                 c->OnEnable();
                 if (!c->_started) _scene->QueueStart(c);
