@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/CommandLine.h"
+
+using app::ParseCommandLine;
+
+namespace {
+app::ParseResult Parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "stack-parade");
+    return ParseCommandLine(static_cast<int>(args.size()), args.data(), "/assets");
+}
+}  // namespace
+
+TEST(CommandLineTest, HeadlessRunWithLevelTapsAndReport) {
+    auto r = Parse({"--headless", "--level", "3", "--taps", "1,0 2,-1  0,4", "--report", "-", "--seed", "7"});
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.level, 3);
+    ASSERT_EQ(r.options.taps.size(), 3u);
+    EXPECT_EQ(r.options.taps[1], engine::Int2(2, -1));
+    EXPECT_EQ(r.options.report, "-");
+    EXPECT_EQ(r.options.seed, 7u);
+    EXPECT_EQ(r.options.assetsDir, "/assets");
+}
+
+TEST(CommandLineTest, BadArgumentsGiveOneLineAndExitCode2) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* mentions;
+    };
+    std::vector<Case> cases = {
+        {{"--level", "-1"}, "--level"},
+        {{"--level", "two"}, "--level"},
+        {{"--taps", "1;2"}, "'1;2'"},
+        {{"--taps", "1,x"}, "'1,x'"},
+        {{"--size", "100"}, "--size"},
+        {{"--size", "10x10"}, "--size"},
+        {{"--max-seconds", "0"}, "--max-seconds"},
+        {{"--level", "1", "--level-file", "a.json"}, "--level"},
+        {{"--taps", "0,0", "--autoplay"}, "--autoplay"},
+        {{"--headless", "--screenshot", "a.png"}, "--headless"},
+        {{"--no-such-flag"}, "--no-such-flag"},
+    };
+    for (const auto& c : cases) {
+        auto r = Parse(c.args);
+        EXPECT_FALSE(r.ok) << c.args[0];
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
+    }
+}
+
+TEST(CommandLineTest, WindowOptions) {
+    auto r = Parse({"--size", "720x1280", "--screenshot", "shot.png", "--frames", "30"});
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.options.size, engine::Int2(720, 1280));
+    EXPECT_EQ(r.options.frames, 30);
+    EXPECT_FALSE(r.options.headless);
+}
