@@ -1,0 +1,68 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/ProcessState.h"
+
+namespace engine {
+
+namespace {
+constexpr Vec2 kDefaultScreen{1080.0f, 1920.0f};
+Vec2 s_screenSize = kDefaultScreen;
+ResetHook resetScreen([] { s_screenSize = kDefaultScreen; });
+
+// Mirrors the live canvases, so the UI can be drawn without scanning the whole scene.
+std::vector<Canvas*>& Registry() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+
+Canvas* CanvasAbove(const Canvas& canvas) {
+    for (Transform* t = canvas.transform().Parent(); t; t = t->Parent())
+        if (Canvas* c = t->gameObject().GetComponent<Canvas>()) return c;
+    return nullptr;
+}
+}  // namespace
+
+Canvas::Canvas() { Registry().push_back(this); }
+
+Canvas::~Canvas() {
+    auto& all = Registry();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+const std::vector<Canvas*>& Canvas::All() { return Registry(); }
+
+void Canvas::SetScreenSize(Vec2 pixels) {
+    s_screenSize = Vec2(std::max(pixels.x, 1.0f), std::max(pixels.y, 1.0f));
+}
+Vec2 Canvas::ScreenSize() { return s_screenSize; }
+
+bool Canvas::IsRootCanvas() const { return CanvasAbove(*this) == nullptr; }
+
+Canvas* Canvas::RootCanvas() const {
+    Canvas* root = const_cast<Canvas*>(this);
+    for (Canvas* c = CanvasAbove(*this); c; c = CanvasAbove(*c)) root = c;
+    return root;
+}
+
+const Canvas* Canvas::SortingCanvas() const {
+    for (const Canvas* c = this; c; c = CanvasAbove(*c))
+        if (c->_overrideSorting || c->IsRootCanvas()) return c;
+    return this;
+}
+
+float Canvas::ScaleFactor() const {
+    const Canvas* root = RootCanvas();
+    Vec2 ref = root->_referenceResolution;
+    if (ref.x <= 0.0f || ref.y <= 0.0f) return 1.0f;
+    float logWidth = std::log2(s_screenSize.x / ref.x);
+    float logHeight = std::log2(s_screenSize.y / ref.y);
+    return std::exp2(Lerp(logWidth, logHeight, root->_matchWidthOrHeight));
+}
+
+Vec2 Canvas::CanvasSize() const { return s_screenSize / ScaleFactor(); }
+
+}  // namespace engine
