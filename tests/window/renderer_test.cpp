@@ -13,11 +13,16 @@
 #include "engine/core/ProcessState.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/GlRenderer.h"
+#include "engine/platform/TextureStore.h"
 #include "engine/platform/PngWriter.h"
 #include "engine/platform/Window.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -33,13 +38,7 @@ protected:
         options.hidden = true;
         options.vsync = false;
         window = Window::Open(options, openError).release();
-        if (window) {
-            renderer = GlRenderer::Create(*window, openError).release();
-            if (!renderer) {
-                delete window;
-                window = nullptr;
-            }
-        }
+        if (window) renderer = GlRenderer::Create(*window, rendererError).release();
     }
     static void TearDownTestSuite() {
         delete renderer;
@@ -50,6 +49,7 @@ protected:
 
     void SetUp() override {
         if (!window) GTEST_SKIP() << "No window for the GL renderer: " << openError;
+        ASSERT_NE(renderer, nullptr) << rendererError;  // a window without a renderer is a fault
         ResetProcessState();
         window->OnResized();  // the reset forgot the screen size
         GameObject* cameraObject = scene.CreateObject("camera");
@@ -81,11 +81,32 @@ protected:
         return image.PixelAt(static_cast<int>(screen.x), image.height - 1 - static_cast<int>(screen.y));
     }
 
+    // A root canvas, and a rectangle under `parent` at a fixed place in pixels (bottom-left origin).
+    Transform* MakeCanvas() {
+        GameObject* canvasObject = scene.CreateObject("canvas");
+        Canvas* canvas = canvasObject->AddComponent<Canvas>();
+        canvasObject->AddComponent<RectTransform>();
+        // One UI unit per pixel, whatever the window.
+        canvas->SetReferenceResolution(Vec2(window->PixelSize()));
+        return &canvasObject->transform();
+    }
+    GameObject* MakeRect(Transform* parent, Rect pixels) {
+        GameObject* object = scene.CreateObject("rect", parent);
+        auto* rect = object->AddComponent<RectTransform>();
+        rect->SetAnchors({0, 0}, {0, 0});
+        rect->SetPivot({0, 0});
+        rect->SetAnchoredPosition({pixels.x, pixels.y});
+        rect->SetSizeDelta({pixels.width, pixels.height});
+        return object;
+    }
+    static Color ScreenPixel(const RgbaImage& image, int x, int y) { return image.PixelAt(x, image.height - 1 - y); }
+
     static float Luma(const Color& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
 
     static inline Window* window = nullptr;
     static inline GlRenderer* renderer = nullptr;
     static inline std::string openError;
+    static inline std::string rendererError;
     Scene scene;
     Camera* camera = nullptr;
     MeshRenderer* ground = nullptr;
@@ -205,6 +226,103 @@ TEST_F(RendererWindowTest, UiImageAndTextAreDrawnOnTopInScreenSpace) {
         if (p.r > 0.8f && p.g > 0.8f && p.b < 0.3f) ++yellow;
     }
     EXPECT_GT(yellow, 10);
+}
+
+TEST_F(RendererWindowTest, CanvasGroupAlphaFadesWhatIsUnderIt) {
+    RenderSettings::Current().skyTopColor = Color::Black();
+    RenderSettings::Current().skyHorizonColor = Color::Black();
+    ground->SetVisible(false);
+    Transform* canvas = MakeCanvas();
+    GameObject* faded = MakeRect(canvas, {0, 0, 100, 100});
+    faded->AddComponent<Image>()->SetColor(Color::White());
+    faded->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+    MakeRect(canvas, {200, 0, 100, 100})->AddComponent<Image>()->SetColor(Color::White());
+    RgbaImage image = Draw();
+    EXPECT_NEAR(ScreenPixel(image, 50, 50).r, 0.5f, 0.03f);
+    EXPECT_NEAR(ScreenPixel(image, 250, 50).r, 1.0f, 0.01f);
+    EXPECT_NEAR(ScreenPixel(image, 150, 50).r, 0.0f, 0.01f);
+}
+
+TEST_F(RendererWindowTest, RawImageShowsItsTextureAndTheMaskCutsItOff) {
+    // An 8x1 texture: red on the left half, green on the right.
+    RgbaImage picture;
+    picture.width = 8;
+    picture.height = 1;
+    for (int x = 0; x < 8; ++x) picture.pixels.insert(picture.pixels.end(), {uint8_t(x < 4 ? 255 : 0), uint8_t(x < 4 ? 0 : 255), 0, 255});
+    renderer->Textures().Add("halves", picture);
+    Transform* canvas = MakeCanvas();
+    GameObject* mask = MakeRect(canvas, {0, 0, 150, 200});
+    mask->AddComponent<RectMask>();
+    GameObject* raw = MakeRect(&mask->transform(), {0, 0, 200, 200});
+    raw->AddComponent<RawImage>()->SetTexture(Texture("halves"));
+    RgbaImage image = Draw();
+    Color left = ScreenPixel(image, 20, 100);
+    Color right = ScreenPixel(image, 140, 100);
+    EXPECT_GT(left.r, 0.9f);
+    EXPECT_LT(left.g, 0.1f);
+    EXPECT_GT(right.g, 0.9f);
+    EXPECT_LT(right.r, 0.1f);
+    // Past the mask's edge the scene shows, not the picture's green half.
+    Color outside = ScreenPixel(image, 180, 100);
+    EXPECT_LT(outside.g, 0.8f);
+}
+
+TEST_F(RendererWindowTest, MissingPictureIsReportedOnceAndDrawnAsPlainColour) {
+    Transform* canvas = MakeCanvas();
+    auto* img = MakeRect(canvas, {0, 0, 100, 100})->AddComponent<Image>();
+    img->SetSprite(Sprite("no_such_picture"));
+    img->SetColor({0, 0, 1, 1});
+    LogCapture log;
+    RgbaImage image = Draw();
+    Draw();
+    EXPECT_EQ(log.CountText("Picture not found: \"no_such_picture\""), 1);
+    EXPECT_GT(ScreenPixel(image, 50, 50).b, 0.95f);
+}
+
+TEST_F(RendererWindowTest, FilledImagesShowOnlyTheirFill) {
+    RenderSettings::Current().skyTopColor = Color::Black();
+    RenderSettings::Current().skyHorizonColor = Color::Black();
+    ground->SetVisible(false);
+    Transform* canvas = MakeCanvas();
+    auto* bar = MakeRect(canvas, {0, 0, 200, 50})->AddComponent<Image>();
+    bar->SetImageType(ImageType::Filled);
+    bar->SetFillMethod(FillMethod::Horizontal);
+    bar->SetFillAmount(0.25f);
+    auto* pie = MakeRect(canvas, {0, 100, 200, 200})->AddComponent<Image>();
+    pie->SetImageType(ImageType::Filled);
+    pie->SetFillMethod(FillMethod::Radial360);
+    pie->SetFillOrigin(2);  // from the top
+    pie->SetFillClockwise(true);
+    pie->SetFillAmount(0.25f);  // the top-right quarter
+    RgbaImage image = Draw();
+    EXPECT_GT(ScreenPixel(image, 25, 25).r, 0.95f);
+    EXPECT_LT(ScreenPixel(image, 100, 25).r, 0.05f);
+    EXPECT_GT(ScreenPixel(image, 190, 290).r, 0.95f);  // top-right corner of the pie's square
+    EXPECT_LT(ScreenPixel(image, 10, 290).r, 0.05f);   // top-left
+    EXPECT_LT(ScreenPixel(image, 190, 110).r, 0.05f);  // bottom-right
+}
+
+TEST_F(RendererWindowTest, ParticlesShowAsBillboardsInTheirColour) {
+    ParticleSettings settings;
+    settings.emissionRate = 0.0f;
+    settings.bursts = {{0.0f, 1}};
+    settings.playOnEnable = false;
+    settings.startSpeedMin = settings.startSpeedMax = 0.0f;
+    settings.radius = 0.0f;
+    settings.startSizeMin = settings.startSizeMax = 1.5f;
+    settings.startColor = {1, 0.9f, 0, 1};
+    GameObject* sparks = scene.CreateObject("sparks");
+    sparks->transform().SetPosition({0, 1, 0});
+    auto* system = sparks->AddComponent<ParticleSystem>(settings);
+    system->Play();
+    system->Simulate(0.01f);
+    ASSERT_EQ(system->ParticleCount(), 1);
+    RgbaImage image = Draw();
+    Color centre = PixelAtWorld(image, system->Particles()[0].position);
+    EXPECT_GT(centre.r, 0.9f);
+    EXPECT_GT(centre.g, 0.8f);
+    EXPECT_LT(centre.b, 0.2f);
+    EXPECT_EQ(renderer->LastFrameStats().particles, 1);
 }
 
 TEST_F(RendererWindowTest, MissingFontIsReportedOnceAndNothingBreaks) {
