@@ -1,0 +1,16 @@
+#include "framework/pathfinding/PathNode.h"
+
+#include <fmt/format.h>
+
+#include "framework/pathfinding/PathfindingGrid.h"
+
+namespace _LMR {
+
+void PathNode::SetIsWalkable(bool walkable) {
+    isWalkable = walkable;
+    grid->TriggerGridObjectChanged(x, y);
+}
+
+std::string PathNode::ToString() const { return fmt::format("{},{}", x, y); }
+
+}  // namespace _LMR
