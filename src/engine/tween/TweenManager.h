@@ -1,0 +1,73 @@
+#pragma once
+// Owns every tween of the process and advances them, once per frame, in the order they were
+// created (a tween made paused keeps its place). Process-wide like Time: ResetProcessState()
+// drops every tween silently. Tweens::Install(loop) attaches Update to a frame loop's Tweens phase.
+//
+// Tweens live in slots; a handle names a slot and its generation, so a handle to a freed tween
+// never reaches another tween. Killed tweens are freed at the end of the next Update, never while
+// a callback may still be running inside one of them. Advancing allocates nothing.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/tween/Tween.h"
+
+namespace engine {
+
+namespace detail {
+class TweenBase;
+}
+
+class TweenManager {
+public:
+    static TweenManager& Instance();
+
+    TweenManager() = default;
+    TweenManager(const TweenManager&) = delete;
+    TweenManager& operator=(const TweenManager&) = delete;
+
+    // Advances every playing tween by deltaTime seconds.
+    void Update(float deltaTime);
+
+    // Tweens not driven by a sequence and not killed (completed ones kept by SetAutoKill(false) count).
+    size_t ActiveCount() const;
+    // Kills every tween (completing each first when complete is true).
+    void KillAll(bool complete = false);
+    // Kills the tweens whose target (or link) is `target`. Returns how many.
+    int KillTweensOf(const Object& target, bool complete = false);
+    bool IsTweening(const Object& target) const;
+    // Drops every tween without any callback.
+    void Clear();
+
+    // For the library.
+    TweenId Add(std::unique_ptr<detail::TweenBase> tween);
+    // The live tween, or null once it is killed or freed.
+    detail::TweenBase* Resolve(TweenId id) const;
+    void Kill(detail::TweenBase& tween, bool complete);
+    void Complete(detail::TweenBase& tween);
+    void Restart(detail::TweenBase& tween, bool includeDelay);
+    void Rewind(detail::TweenBase& tween, bool includeDelay);
+    void Goto(detail::TweenBase& tween, double seconds, bool andPlay);
+    void Play(detail::TweenBase& tween);
+
+private:
+    struct Slot {
+        std::unique_ptr<detail::TweenBase> tween;
+        uint32_t generation = 1;
+    };
+
+    void KillTree(detail::TweenBase& tween, bool runCallbacks);
+    void RunKillCallbacks(detail::TweenBase& tween);
+    void Free(uint32_t index);
+    void Compact();
+    bool Refers(detail::TweenBase& tween, const Object& target) const;
+
+    std::vector<Slot> _slots;
+    std::vector<uint32_t> _freeSlots;
+    std::vector<uint32_t> _roots;  // slot indices, in creation order
+    int _depth = 0;                // > 0 while tweens are being advanced or controlled
+    bool _needsCompact = false;
+};
+
+}  // namespace engine
