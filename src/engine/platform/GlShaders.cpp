@@ -28,7 +28,11 @@ void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vWorldPosition = world.xyz;
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    // Normals under rotation and (per axis) scale: divide by the squared scale of each axis
+    // instead of inverting the matrix per vertex. Sheared transforms are not used.
+    mat3 linear = mat3(model);
+    vec3 scale2 = vec3(dot(linear[0], linear[0]), dot(linear[1], linear[1]), dot(linear[2], linear[2]));
+    vNormal = linear * (aNormal / max(scale2, vec3(1e-8)));
     vObjectPosition = aPosition;
     vObjectNormal = aNormal;
     vColor = aColor;

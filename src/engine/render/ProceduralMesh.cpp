@@ -10,8 +10,12 @@ namespace engine {
 
 namespace {
 
-constexpr int kSegments = 24;  // around the y axis
-constexpr int kArcSteps = 6;   // per quarter circle
+// Detail: enough for smooth outlines at the sizes the board shows, few enough triangles that a
+// board of hundreds of characters stays cheap for a software rasteriser.
+constexpr int kSegments = 16;        // around the y axis
+constexpr int kArcSteps = 4;         // per quarter circle
+constexpr int kFigureSegments = 12;  // characters are many and small on screen
+constexpr int kFigureArcSteps = 3;
 
 uint32_t AddVertex(MeshData& mesh, Vec3 position, Vec3 normal, Vec2 uv) {
     mesh.vertices.push_back({position, glm::normalize(normal), uv});
@@ -44,26 +48,30 @@ struct ProfilePoint {
 
 // Surface of revolution of a profile listed from bottom to top. A point listed twice with two
 // normals makes a hard edge.
-void AddRevolution(MeshData& mesh, const std::vector<ProfilePoint>& profile, float vScale, float vOffset) {
+void AddRevolution(MeshData& mesh, const std::vector<ProfilePoint>& profile, float vScale, float vOffset,
+                   int segments = kSegments) {
     const uint32_t first = static_cast<uint32_t>(mesh.vertices.size());
     for (const ProfilePoint& p : profile) {
-        for (int j = 0; j <= kSegments; ++j) {
-            float u = static_cast<float>(j) / kSegments;
+        for (int j = 0; j <= segments; ++j) {
+            float u = static_cast<float>(j) / static_cast<float>(segments);
             float theta = u * 2.0f * kPi;
             float c = std::cos(theta), s = std::sin(theta);
             AddVertex(mesh, {p.radius * c, p.y, p.radius * s}, {p.normal.x * c, p.normal.y, p.normal.x * s},
                       {u, p.y * vScale + vOffset});
         }
     }
-    const uint32_t ring = kSegments + 1;
+    const uint32_t ring = static_cast<uint32_t>(segments) + 1;
     for (uint32_t i = 0; i + 1 < profile.size(); ++i) {
-        for (uint32_t j = 0; j < static_cast<uint32_t>(kSegments); ++j) {
+        // Next to a pole (a ring of radius 0) one triangle of each pair has no area: left out.
+        const bool lowerIsPole = profile[i].radius < 1e-6f;
+        const bool upperIsPole = profile[i + 1].radius < 1e-6f;
+        for (uint32_t j = 0; j < static_cast<uint32_t>(segments); ++j) {
             uint32_t a = first + i * ring + j;
             uint32_t b = a + 1;
             uint32_t d = a + ring;
             uint32_t c = d + 1;
-            AddTriangle(mesh, a, d, c);
-            AddTriangle(mesh, a, c, b);
+            if (!upperIsPole) AddTriangle(mesh, a, d, c);
+            if (!lowerIsPole) AddTriangle(mesh, a, c, b);
         }
     }
 }
@@ -141,17 +149,15 @@ void BuildQuad(MeshData& m) {
 void BuildRoundedFigure(MeshData& m) {
     std::vector<ProfilePoint> body;
     body.push_back({0.0f, 0.0f, {0, -1}});
-    body.push_back({0.34f, 0.0f, {0, -1}});
-    AppendArc(body, 0.34f, 0.08f, 0.08f, -kPi / 2, 0.0f, kArcSteps);
-    AppendArc(body, 0.22f, 0.48f, 0.14f, 0.0f, kPi / 2, kArcSteps);
-    body.push_back({0.22f, 0.62f, {0, 1}});
+    AppendArc(body, 0.34f, 0.08f, 0.08f, -kPi / 2, 0.0f, kFigureArcSteps);
+    AppendArc(body, 0.22f, 0.48f, 0.14f, 0.0f, kPi / 2, kFigureArcSteps);
     body.push_back({0.0f, 0.62f, {0, 1}});
-    AddRevolution(m, body, 1.0f, 0.0f);
+    AddRevolution(m, body, 1.0f, 0.0f, kFigureSegments);
 
     std::vector<ProfilePoint> head;
     const float headCentre = 0.8f, headRadius = 0.2f;
-    AppendArc(head, 0.0f, headCentre, headRadius, -kPi / 2, kPi / 2, 2 * kArcSteps);
-    AddRevolution(m, head, 1.0f, 0.0f);
+    AppendArc(head, 0.0f, headCentre, headRadius, -kPi / 2, kPi / 2, 2 * kFigureArcSteps);
+    AddRevolution(m, head, 1.0f, 0.0f, kFigureSegments);
 }
 
 void ComputeBounds(MeshData& m) {
