@@ -15,6 +15,7 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/ProceduralMesh.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/WorldText.h"
 
 using namespace engine;
 
@@ -248,6 +249,29 @@ TEST_F(DrawListTest, ParticlesOfEnabledSystemsBecomeBillboards) {
     ASSERT_EQ(list.Particles().size(), 5u);
     EXPECT_EQ(list.Particles()[0].color, shown->Particles()[0].color);
     EXPECT_FLOAT_EQ(list.Particles()[0].size, shown->Particles()[0].size);
+}
+
+TEST_F(DrawListTest, WorldTextsThatShowAreGatheredAndDrawnTogether) {
+    auto addText = [&](const char* text) {
+        GameObject* object = scene.CreateObject("label");
+        return object->AddComponent<WorldText>(text, 0.4f);
+    };
+    addText("12")->transform().SetPosition({1, 2, 3});
+    addText("3");
+    addText("");                             // nothing to draw
+    addText("7")->SetVisible(false);         // hidden
+    addText("9")->SetColor(Color::Clear());  // fully clear
+    list.Gather(scene, RenderSettings::Current());
+    ASSERT_EQ(list.Texts().size(), 2u);
+    EXPECT_EQ(list.Texts()[0].text->GetText(), "12");
+    EXPECT_FLOAT_EQ(list.Texts()[0].model[3][1], 2.0f);
+
+    GameObject* cameraObject = scene.CreateObject("camera");
+    Camera* camera = cameraObject->AddComponent<Camera>();
+    NullRenderer renderer;
+    renderer.Render(scene, *camera);
+    EXPECT_EQ(renderer.DrawCallCount(), 2);  // sky and one for every world text
+    EXPECT_EQ(renderer.LastFrameStats().worldTexts, 2);
 }
 
 TEST_F(DrawListTest, RendererColourIsItsOwn) {

@@ -18,6 +18,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/WorldText.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -323,6 +324,34 @@ TEST_F(RendererWindowTest, ParticlesShowAsBillboardsInTheirColour) {
     EXPECT_GT(centre.g, 0.8f);
     EXPECT_LT(centre.b, 0.2f);
     EXPECT_EQ(renderer->LastFrameStats().particles, 1);
+}
+
+TEST_F(RendererWindowTest, WorldTextShowsWhereItStandsAndHidesBehindWhatIsInFront) {
+    auto addLabel = [&](Vec3 position) {
+        GameObject* object = scene.CreateObject("counter");
+        object->transform().SetPosition(position);
+        auto* text = object->AddComponent<WorldText>("8", 1.2f);
+        text->SetColor({1, 1, 0, 1});
+        text->SetFaceCamera(true);
+        return text;
+    };
+    addLabel({-1.5f, 1.0f, 0});
+    addLabel({1.5f, 1.0f, 0});
+    Add(MeshKind::Box, {1.5f, 1.0f, -1.5f}, {0.1f, 0.1f, 0.8f, 1})->transform().SetLocalScale(Vec3(1.6f));
+    RgbaImage image = Draw();
+    auto yellowAround = [&](Vec3 world) {
+        Vec3 screen = camera->WorldToScreenPoint(world);
+        int count = 0;
+        for (int dy = -25; dy <= 25; ++dy)
+            for (int dx = -25; dx <= 25; ++dx) {
+                Color p = ScreenPixel(image, static_cast<int>(screen.x) + dx, static_cast<int>(screen.y) + dy);
+                if (p.r > 0.8f && p.g > 0.8f && p.b < 0.3f) ++count;
+            }
+        return count;
+    };
+    EXPECT_GT(yellowAround({-1.5f, 1.0f, 0}), 30);
+    EXPECT_EQ(yellowAround({1.5f, 1.0f, 0}), 0);  // the box in front covers it
+    EXPECT_EQ(renderer->LastFrameStats().worldTexts, 2);
 }
 
 TEST_F(RendererWindowTest, MissingFontIsReportedOnceAndNothingBreaks) {

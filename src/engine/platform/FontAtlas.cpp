@@ -65,6 +65,35 @@ const FontAtlas::Glyph& FontAtlas::Find(uint32_t codepoint) const {
     return _glyphs[codepoint - kFirstCodepoint];
 }
 
+void FontAtlas::BreakLines(const std::string& s, float scale, float maxWidth, std::vector<Line>& lines) const {
+    lines.clear();
+    size_t lineBegin = 0, lastSpace = std::string::npos;
+    float width = 0.0f, widthAtSpace = 0.0f;
+    for (size_t i = 0; i < s.size();) {
+        size_t at = i;
+        uint32_t code = NextCodepoint(s, i);
+        if (code == '\n') {
+            lines.push_back({lineBegin, at, width});
+            lineBegin = i;
+            width = 0.0f;
+            lastSpace = std::string::npos;
+            continue;
+        }
+        float advance = Find(code).advance * scale;
+        if (code == ' ') {
+            lastSpace = at;
+            widthAtSpace = width;
+        } else if (width + advance > maxWidth && lastSpace != std::string::npos) {
+            lines.push_back({lineBegin, lastSpace, widthAtSpace});
+            width -= widthAtSpace + Find(' ').advance * scale;
+            lineBegin = lastSpace + 1;
+            lastSpace = std::string::npos;
+        }
+        width += advance;
+    }
+    lines.push_back({lineBegin, s.size(), width});
+}
+
 uint32_t NextCodepoint(const std::string& text, size_t& i) {
     const auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
     uint8_t lead = byte(i++);

@@ -17,6 +17,12 @@ public:
         float advance = 0;
     };
 
+    // One line of laid-out text: bytes [begin, end) of the string, and its width.
+    struct Line {
+        size_t begin = 0, end = 0;
+        float width = 0;
+    };
+
     static constexpr uint32_t kFirstCodepoint = 32;
     static constexpr uint32_t kLastCodepoint = 255;
 
@@ -30,6 +36,11 @@ public:
     float Ascent() const { return _ascent; }    // above the baseline, baked pixels
     float Descent() const { return _descent; }  // below it (negative)
     float LineHeight() const { return _ascent - _descent + _lineGap; }
+
+    // Splits text into lines at newlines and, when a line would pass maxWidth, before the word
+    // that does (a single word longer than the width stays whole). Widths are in baked pixels
+    // times scale. `lines` is cleared first and its storage reused.
+    void BreakLines(const std::string& text, float scale, float maxWidth, std::vector<Line>& lines) const;
 
     int Width() const { return _width; }
     int Height() const { return _height; }

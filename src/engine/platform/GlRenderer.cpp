@@ -227,6 +227,8 @@ void GlRenderer::Render(Scene& scene, const Camera& camera) {
     DrawShadows(camera);
     DrawMeshes(camera, true);
     DrawParticles(camera);
+    glDisable(GL_CULL_FACE);
+    _stats.drawCalls += _ui->DrawWorldText(_drawList, camera, _stats);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glViewport(0, 0, _targetSize.x, _targetSize.y);

@@ -1,7 +1,8 @@
 #pragma once
 // The OpenGL 3.3 core renderer (GLES 3 compatible shaders). A frame, in order:
 //   sky gradient; opaque meshes, one instanced draw per mesh kind; blob shadows, one instanced draw;
-//   see-through meshes, one instanced draw per kind; particles, one instanced draw; the UI in
+//   see-through meshes, one instanced draw per kind; particles, one instanced draw; texts in the
+//   world, one draw; the UI in
 //   screen space, one draw per run of items sharing a texture and clip.
 // So the draw count does not grow with the board. The frame is drawn into an off-screen target
 // (which ReadPixels reads) and copied to the window; the caller swaps the window's buffers.

@@ -210,6 +210,33 @@ void main() {
 }
 )";
 
+// Text in the world: glyph quads already placed in world space, tinted, depth tested.
+const char* const kWorldTextVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kWorldTextFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    vec4 color = texture(uTexture, vUv) * vColor;
+    if (color.a < 0.01) discard;
+    fragColor = color;
+}
+)";
+
 // UI: textured, tinted triangles in screen pixels (origin lower-left).
 const char* const kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;

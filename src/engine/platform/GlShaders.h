@@ -12,6 +12,8 @@ extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
+extern const char* const kWorldTextVertex;
+extern const char* const kWorldTextFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 

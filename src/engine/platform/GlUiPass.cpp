@@ -6,7 +6,11 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/GameObject.h"
 #include "engine/platform/GlShaders.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/WorldText.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
@@ -16,16 +20,8 @@ namespace engine {
 
 namespace {
 constexpr int kVertexFloats = 8;  // position, uv, colour
-constexpr float kBakedFontPixels = 48.0f;
+constexpr float kBakedFontPixels = 64.0f;
 
-struct Line {
-    size_t begin, end;
-    float width;
-};
-std::vector<Line>& Lines() {
-    static std::vector<Line> lines;  // reused by every text of every frame
-    return lines;
-}
 }  // namespace
 
 GlUiPass::GlUiPass(std::string fontPath) : _fontPath(std::move(fontPath)) {}
@@ -34,6 +30,8 @@ GlUiPass::~GlUiPass() {
     glDeleteVertexArrays(1, &_vao);
     glDeleteBuffers(1, &_buffer);
     glDeleteTextures(1, &_fontTexture);
+    glDeleteVertexArrays(1, &_worldTextVao);
+    glDeleteBuffers(1, &_worldTextBuffer);
 }
 
 bool GlUiPass::Init(std::string& error) {
@@ -50,6 +48,21 @@ bool GlUiPass::Init(std::string& error) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
     glBindVertexArray(0);
+
+    if (!_worldTextProgram.Build("world text", glsl::kWorldTextVertex, glsl::kWorldTextFragment, error)) return false;
+    glGenVertexArrays(1, &_worldTextVao);
+    glGenBuffers(1, &_worldTextBuffer);
+    glBindVertexArray(_worldTextVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _worldTextBuffer);
+    const GLsizei worldStride = 9 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, worldStride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, worldStride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, worldStride, reinterpret_cast<const void*>(5 * sizeof(float)));
+    glBindVertexArray(0);
+
     _textures = std::make_unique<TextureStore>();
     return true;
 }
@@ -225,35 +238,8 @@ void GlUiPass::AddText(const Text& text, const UiDrawItem& item) {
     const float scale = static_cast<float>(text.FontSize()) * item.pixelScale.y / _font.PixelHeight();
     const std::string& s = text.GetText();
 
-    // Lines: at each newline, and before a word that would run past the right edge.
-    std::vector<Line>& lines = Lines();
-    lines.clear();
-    size_t lineBegin = 0, lastSpace = std::string::npos;
-    float width = 0.0f, widthAtSpace = 0.0f;
-    for (size_t i = 0; i < s.size();) {
-        size_t at = i;
-        uint32_t code = NextCodepoint(s, i);
-        if (code == '\n') {
-            lines.push_back({lineBegin, at, width});
-            lineBegin = i;
-            width = 0.0f;
-            lastSpace = std::string::npos;
-            continue;
-        }
-        float advance = _font.Find(code).advance * scale;
-        if (code == ' ') {
-            lastSpace = at;
-            widthAtSpace = width;
-        } else if (width + advance > rect.width && lastSpace != std::string::npos) {
-            lines.push_back({lineBegin, lastSpace, widthAtSpace});
-            float spaceWidth = _font.Find(' ').advance * scale;
-            width -= widthAtSpace + spaceWidth;
-            lineBegin = lastSpace + 1;
-            lastSpace = std::string::npos;
-        }
-        width += advance;
-    }
-    lines.push_back({lineBegin, s.size(), width});
+    std::vector<FontAtlas::Line>& lines = _lines;
+    _font.BreakLines(s, scale, rect.width, lines);
 
     const float lineHeight = _font.LineHeight() * scale;
     const float blockHeight = lineHeight * static_cast<float>(lines.size());
@@ -263,7 +249,7 @@ void GlUiPass::AddText(const Text& text, const UiDrawItem& item) {
     if (row == 1) top = rect.y + (rect.height + blockHeight) * 0.5f;
     if (row == 2) top = rect.y + blockHeight;
     for (size_t l = 0; l < lines.size(); ++l) {
-        const Line& line = lines[l];
+        const FontAtlas::Line& line = lines[l];
         float x = rect.x;
         if (column == 1) x = rect.x + (rect.width - line.width) * 0.5f;
         if (column == 2) x = rect.x + rect.width - line.width;
@@ -321,6 +307,73 @@ int GlUiPass::Draw(const Scene& scene, Int2 screen, RenderStats& stats) {
     }
     glDisable(GL_SCISSOR_TEST);
     return draws;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+int GlUiPass::DrawWorldText(const DrawList& list, const Camera& camera, RenderStats& stats) {
+    if (list.Texts().empty() || !EnsureFont()) return 0;
+    _worldTextVertices.clear();
+    const Vec3 cameraRight = camera.transform().Right();
+    const Vec3 cameraUp = camera.transform().Up();
+    for (const WorldTextItem& item : list.Texts()) {
+        const WorldText& text = *item.text;
+        const std::string& s = text.GetText();
+        const float scale = text.Size() / _font.PixelHeight();
+        _font.BreakLines(s, scale, 1e30f, _lines);
+        const float lineHeight = _font.LineHeight() * scale;
+        const float top = lineHeight * static_cast<float>(_lines.size()) * 0.5f;
+        const Color color = text.GetColor();
+        const Mat4& model = item.model;
+        const Vec3 origin(model[3]);
+        const float sx = glm::length(Vec3(model[0])), sy = glm::length(Vec3(model[1]));
+        // Local text-plane point to world: the object's own x-y plane, or the camera's.
+        const auto place = [&](float x, float y) {
+            if (text.FaceCamera()) return origin + cameraRight * (x * sx) + cameraUp * (y * sy);
+            return Vec3(model * Vec4(x, y, 0.0f, 1.0f));
+        };
+        const auto vertex = [&](Vec3 p, float u, float v) {
+            _worldTextVertices.insert(_worldTextVertices.end(), {p.x, p.y, p.z, u, v, color.r, color.g, color.b, color.a});
+        };
+        for (size_t l = 0; l < _lines.size(); ++l) {
+            const FontAtlas::Line& line = _lines[l];
+            float x = text.Alignment() == WorldTextAlignment::Left     ? 0.0f
+                      : text.Alignment() == WorldTextAlignment::Center ? -line.width * 0.5f
+                                                                       : -line.width;
+            const float baseline = top - _font.Ascent() * scale - lineHeight * static_cast<float>(l);
+            for (size_t i = line.begin; i < line.end;) {
+                const FontAtlas::Glyph& g = _font.Find(NextCodepoint(s, i));
+                if (g.x1 > g.x0) {
+                    const float x0 = x + g.x0 * scale, x1 = x + g.x1 * scale;
+                    const float y0 = baseline - g.y1 * scale, y1 = baseline - g.y0 * scale;
+                    const Vec3 a = place(x0, y0), b = place(x1, y0), c = place(x1, y1), d = place(x0, y1);
+                    vertex(a, g.s0, g.t1);
+                    vertex(b, g.s1, g.t1);
+                    vertex(c, g.s1, g.t0);
+                    vertex(a, g.s0, g.t1);
+                    vertex(c, g.s1, g.t0);
+                    vertex(d, g.s0, g.t0);
+                }
+                x += g.advance * scale;
+            }
+        }
+        ++stats.worldTexts;
+    }
+    if (_worldTextVertices.empty()) return 0;
+    glBindBuffer(GL_ARRAY_BUFFER, _worldTextBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_worldTextVertices.size() * sizeof(float)),
+                 _worldTextVertices.data(), GL_STREAM_DRAW);
+    _worldTextProgram.Use();
+    glUniformMatrix4fv(_worldTextProgram.Uniform("uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(camera.ViewProjectionMatrix()));
+    glUniform1i(_worldTextProgram.Uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _fontTexture);
+    glBindVertexArray(_worldTextVao);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_worldTextVertices.size() / 9));
+    return 1;
 }
 
 }  // namespace engine

@@ -17,6 +17,8 @@
 namespace engine {
 
 class Scene;
+class Camera;
+class DrawList;
 class Image;
 class RawImage;
 class Text;
@@ -29,6 +31,9 @@ public:
     bool Init(std::string& error);
     // Returns the number of draws issued.
     int Draw(const Scene& scene, Int2 screen, RenderStats& stats);
+    // Texts standing in the world, all in one draw, depth tested against the scene (the caller
+    // sets up depth and blending). Returns the number of draws issued.
+    int DrawWorldText(const DrawList& list, const Camera& camera, RenderStats& stats);
 
     TextureStore& Textures() { return *_textures; }
     void SetFontPath(std::string path);
@@ -51,8 +56,10 @@ private:
     void AddRadialFill(const Image& image, Rect rect, Rect uv, const Color& color);
     bool EnsureFont();
 
-    GlProgram _program;
+    GlProgram _program, _worldTextProgram;
     GLuint _vao = 0, _buffer = 0;
+    GLuint _worldTextVao = 0, _worldTextBuffer = 0;
+    std::vector<float> _worldTextVertices;
     std::unique_ptr<TextureStore> _textures;
     UiDrawList _list;
     std::vector<float> _vertices;
@@ -62,8 +69,7 @@ private:
     FontAtlas _font;
     GLuint _fontTexture = 0;
     bool _fontFailed = false;
-    std::vector<float> _lineWidths;
-    std::vector<size_t> _lineBreaks;
+    std::vector<FontAtlas::Line> _lines;  // reused by every text of every frame
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ProceduralMesh.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/WorldText.h"
 
 namespace engine {
 
@@ -25,6 +26,7 @@ void DrawList::Clear() {
     for (MeshBatch& batch : _batches) batch.instances.clear();
     _shadows.clear();
     _particles.clear();
+    _texts.clear();
 }
 
 void DrawList::Gather(const Scene& scene, const RenderSettings& settings) {
@@ -51,6 +53,10 @@ void DrawList::Gather(const Scene& scene, const RenderSettings& settings) {
         for (const Particle& p : system->Particles())
             if (p.color.a > 0.0f && p.size > 0.0f) _particles.push_back({p.position, p.size, p.color});
     }
+    _foundTexts.clear();
+    scene.FindComponents<WorldText>(_foundTexts);
+    for (WorldText* text : _foundTexts)
+        if (text->ShouldDraw()) _texts.push_back({text, text->transform().LocalToWorldMatrix()});
 }
 
 void DrawList::WorldBounds(MeshKind mesh, const Mat4& model, Vec3& outMin, Vec3& outMax) {

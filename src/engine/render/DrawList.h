@@ -1,7 +1,7 @@
 #pragma once
 // What a frame draws, gathered from the scene and grouped so that a renderer issues one draw per
 // group however many objects the board holds: mesh instances by mesh kind (opaque and see-through
-// apart), the blob shadows and the particles of every system. Buffers are kept between frames; a steady scene allocates nothing.
+// apart), the blob shadows, the particles of every system and the texts standing in the world. Buffers are kept between frames; a steady scene allocates nothing.
 #include <array>
 #include <vector>
 
@@ -14,6 +14,7 @@ namespace engine {
 class Scene;
 class MeshRenderer;
 class ParticleSystem;
+class WorldText;
 struct RenderSettings;
 
 struct MeshInstance {
@@ -44,6 +45,11 @@ struct ShadowBlob {
     float opacity = 0.0f;
 };
 
+struct WorldTextItem {
+    const WorldText* text = nullptr;
+    Mat4 model{1.0f};
+};
+
 class DrawList {
 public:
     // Forgets the last frame and gathers every renderer that draws now, in creation order.
@@ -55,6 +61,7 @@ public:
     const std::array<MeshBatch, kMeshKindCount * 2>& Batches() const { return _batches; }
     const std::vector<ShadowBlob>& Shadows() const { return _shadows; }
     const std::vector<Billboard>& Particles() const { return _particles; }
+    const std::vector<WorldTextItem>& Texts() const { return _texts; }
 
     int InstanceCount() const;
     // Batches holding at least one instance: one draw call each.
@@ -72,6 +79,8 @@ private:
     std::array<MeshBatch, kMeshKindCount * 2> _batches = MakeBatches();
     std::vector<ShadowBlob> _shadows;
     std::vector<Billboard> _particles;
+    std::vector<WorldTextItem> _texts;
+    std::vector<WorldText*> _foundTexts;
     std::vector<MeshRenderer*> _found;
     std::vector<ParticleSystem*> _systems;
 

@@ -10,8 +10,9 @@ void NullRenderer::Render(Scene& scene, const Camera& /*camera*/) {
     _stats.meshInstances = _drawList.InstanceCount();
     _stats.shadowBlobs = static_cast<int>(_drawList.Shadows().size());
     _stats.particles = static_cast<int>(_drawList.Particles().size());
+    _stats.worldTexts = static_cast<int>(_drawList.Texts().size());
     _stats.drawCalls = 1 + _drawList.NonEmptyBatchCount() + (_stats.shadowBlobs > 0 ? 1 : 0) +
-                       (_drawList.Particles().empty() ? 0 : 1);
+                       (_drawList.Particles().empty() ? 0 : 1) + (_drawList.Texts().empty() ? 0 : 1);
     ++_frames;
 }
 

@@ -29,6 +29,7 @@ struct RenderStats {
     int shadowBlobs = 0;     // blob shadows drawn
     int particles = 0;       // particle billboards drawn
     int uiElements = 0;      // UI graphics drawn
+    int worldTexts = 0;      // texts standing in the world drawn
 };
 
 class Renderer {
