@@ -383,6 +383,9 @@ TEST_F(RendererWindowTest, ScreenshotIsWrittenAsPng) {
     std::filesystem::remove(path);
     EXPECT_FALSE(WritePng(RgbaImage{}, path, error));
     EXPECT_FALSE(error.empty());
+    ASSERT_TRUE(SaveScreenshot(*renderer, path, error)) << error;
+    EXPECT_TRUE(std::filesystem::exists(path));
+    std::filesystem::remove(path);
 }
 
 }  // namespace

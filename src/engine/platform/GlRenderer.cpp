@@ -201,7 +201,9 @@ void GlRenderer::Render(Scene& scene, const Camera& camera) {
     const RenderSettings& settings = RenderSettings::Current();
     _drawList.Gather(scene, settings);
 
-    EnsureTarget(_window.PixelSize());
+    const Int2 size = _window.PixelSize();
+    if (size.x <= 0 || size.y <= 0) return;  // minimised: nothing to draw into
+    EnsureTarget(size);
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
     glViewport(0, 0, _targetSize.x, _targetSize.y);
     glDisable(GL_SCISSOR_TEST);

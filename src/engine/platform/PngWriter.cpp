@@ -20,4 +20,13 @@ bool WritePng(const RgbaImage& image, const std::string& path, std::string& erro
     return true;
 }
 
+bool SaveScreenshot(Renderer& renderer, const std::string& path, std::string& error) {
+    RgbaImage image;
+    if (!renderer.ReadPixels(image)) {
+        error = fmt::format("Cannot write {}: the renderer has no picture to save", path);
+        return false;
+    }
+    return WritePng(image, path, error);
+}
+
 }  // namespace engine
