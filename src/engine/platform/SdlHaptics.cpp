@@ -1,0 +1,58 @@
+#include "engine/platform/SdlHaptics.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace engine {
+
+Rumble RumbleFor(HapticPreset preset) {
+    switch (preset) {
+        case HapticPreset::Selection: return {0.20f, 10};
+        case HapticPreset::Success: return {0.50f, 40};
+        case HapticPreset::Warning: return {0.60f, 60};
+        case HapticPreset::Failure: return {0.80f, 90};
+        case HapticPreset::LightImpact: return {0.30f, 15};
+        case HapticPreset::MediumImpact: return {0.55f, 25};
+        case HapticPreset::HeavyImpact: return {0.90f, 40};
+        case HapticPreset::RigidImpact: return {1.00f, 12};
+        case HapticPreset::SoftImpact: return {0.35f, 35};
+    }
+    return {0.0f, 0};
+}
+
+Rumble RumbleForEmphasis(float amplitude, float frequency) {
+    // A higher frequency feels sharper: a shorter pulse.
+    const float a = std::clamp(amplitude, 0.0f, 1.0f);
+    const float f = std::clamp(frequency, 0.0f, 1.0f);
+    return {a, static_cast<int>(60.0f - 45.0f * f)};
+}
+
+std::unique_ptr<SdlHaptics> SdlHaptics::Open() {
+    if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) return nullptr;
+    for (int i = 0; i < SDL_NumHaptics(); ++i) {
+        SDL_Haptic* device = SDL_HapticOpen(i);
+        if (!device) continue;
+        if (SDL_HapticRumbleSupported(device) == SDL_TRUE && SDL_HapticRumbleInit(device) == 0)
+            return std::unique_ptr<SdlHaptics>(new SdlHaptics(device));
+        SDL_HapticClose(device);
+    }
+    SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+    return nullptr;
+}
+
+SdlHaptics::~SdlHaptics() {
+    SDL_HapticClose(_device);
+    SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+}
+
+void SdlHaptics::Play(Rumble rumble) {
+    if (rumble.strength <= 0.0f || rumble.milliseconds <= 0) return;
+    SDL_HapticRumblePlay(_device, rumble.strength, static_cast<Uint32>(rumble.milliseconds));
+}
+
+void SdlHaptics::DoPlayPreset(HapticPreset preset) { Play(RumbleFor(preset)); }
+
+void SdlHaptics::DoPlayEmphasis(float amplitude, float frequency) { Play(RumbleForEmphasis(amplitude, frequency)); }
+
+}  // namespace engine
