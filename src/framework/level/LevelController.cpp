@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/particles/ParticleSystem.h"
 #include "framework/core/GameManager.h"
+#include "framework/input/PlayerController.h"
 #include "framework/level/LevelData.h"
 #include "framework/level/LevelLoader.h"
 
@@ -92,6 +93,8 @@ void LevelController::Lose() {
     }
     LevelFailedPostDelay.Raise(_levelData, this);
 }
+
+void LevelController::BlockPlayerInput() { PlayerController::BlockInput = true; }
 
 void LevelController::Update() { HandleDeveloperKeys(); }
 

@@ -78,11 +78,11 @@ protected:
     void Update() override;
     virtual void LaunchNextLevelPart();
 
-    // The two pieces of the game the sequences reach into. They become one line each once the
-    // player input and the feedback picture exist:
-    //   BlockPlayerInput     -> PlayerController::BlockInput = true
+    // The two pieces of the game the sequences reach into. The feedback picture becomes one line
+    // once it exists:
     //   ShowSpriteFeedback   -> InGameFeedbackText::ShowSpriteFeedback.Raise()
-    virtual void BlockPlayerInput() {}
+    // Silences taps until the next level load (PlayerController::BlockInput).
+    virtual void BlockPlayerInput();
     virtual void ShowSpriteFeedback() {}
 
     bool IsLastLevelPart() const { return _currentLevelPartIndex + 1 >= LevelPartCount(); }

@@ -1,0 +1,316 @@
+#include "game/StackCharacter.h"
+
+#include <fmt/format.h>
+
+#include <utility>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/services/Haptics.h"
+#include "engine/tween/Tweens.h"
+#include "framework/feedback/FxManager.h"
+#include "framework/feedback/HapticsManager.h"
+#include "framework/feedback/SoundManager.h"
+#include "framework/grid/GridCell.h"
+#include "framework/grid/GridManager.h"
+#include "framework/level/GameSettings.h"
+#include "framework/level/GridEntitySpawnData.h"
+#include "game/CharacterVisual.h"
+#include "game/StackGridCell.h"
+#include "game/StackGridManager.h"
+#include "game/StackManager.h"
+#include "game/StackSoundManager.h"
+
+namespace {
+
+constexpr float kGroundHeight = 0.01f;     // at most this high: the bottom layer
+constexpr float kArrivalDistance = 0.01f;  // closer than this: a path point is reached
+constexpr float kStopTurnDuration = 0.25f;
+constexpr float kWalkFxLifetime = 5.0f;
+const engine::Vec3 kFacingCamera{0.0f, 180.0f, 0.0f};  // forward along world -z
+
+StackSoundManager* StackSounds() { return dynamic_cast<StackSoundManager*>(_LMR::SoundManager::Instance()); }
+
+engine::Vec3 MoveTowards(engine::Vec3 from, engine::Vec3 to, float maxStep) {
+    engine::Vec3 delta = to - from;
+    float distance = glm::length(delta);
+    if (distance <= maxStep || distance == 0.0f) return to;
+    return from + delta / distance * maxStep;
+}
+
+}  // namespace
+
+void StackCharacter::Awake() { FindReferences(); }
+
+void StackCharacter::FindReferences() {
+    if (!_visual) _visual = gameObject().GetComponentInChildren<CharacterVisual>(true);
+    if (!_collider) SetCollider(gameObject().GetComponent<engine::BoxCollider>());
+}
+
+void StackCharacter::SetCollider(engine::BoxCollider* collider) {
+    _collider = collider;
+    if (collider != nullptr && !_colliderOffsetCaptured) {
+        _colliderOffset = collider->Center().y;
+        _colliderOffsetCaptured = true;
+    }
+}
+
+CharacterVisual* StackCharacter::Visual() {
+    if (!_visual) FindReferences();
+    return _visual.Get();
+}
+
+// ---- Setup and readiness ----
+
+void StackCharacter::Initialize(const _LMR::EntitySpawnData& entitySpawnData) {
+    FindReferences();
+    CharacterVisual* visual = Visual();
+    if (visual) visual->Clear();
+    GridEntity::Initialize(entitySpawnData);
+    _canJump = false;
+    _isArrivedInBox = false;
+    _isUnstacked = false;
+    SetIsReady(true);
+
+    const auto* gridData = dynamic_cast<const _LMR::GridEntitySpawnData*>(&entitySpawnData);
+    if (gridData != nullptr && gridData->fromOtherEntity) {
+        if (visual) visual->SpawnFromOtherEntity();
+        // Out of a pipe: the right axis points back along the way the pipe faces.
+        const engine::Vec3 right(-static_cast<float>(gridData->pipeOrientation.x), 0.0f,
+                                 -static_cast<float>(gridData->pipeOrientation.y));
+        if (glm::length(right) > 0.0f) {
+            const engine::Vec3 forward = glm::cross(right, engine::Up());
+            transform().SetRotation(engine::LookRotation(glm::normalize(forward), engine::Up()));
+        }
+    } else {
+        transform().SetEulerAngles(kFacingCamera);
+    }
+    if (const StackManager* manager = StackManager::Instance()) _spawnRound = manager->Round();
+    _canBeClicked = true;
+}
+
+bool StackCharacter::BelongsToCurrentRound() const {
+    const StackManager* manager = StackManager::Instance();
+    return manager == nullptr || manager->Round() == _spawnRound;
+}
+
+void StackCharacter::SetOffsetY(float inactiveOffsetY, float activeOffsetY, float colliderOffset) {
+    _inactiveOffsetY = inactiveOffsetY;
+    _activeOffsetY = activeOffsetY;
+    if (_collider) _collider->SetCenter(engine::Vec3(0.0f, _colliderOffset - colliderOffset, 0.0f));
+}
+
+void StackCharacter::SetIsReady(bool value) {
+    _isReady = value;
+    if (CharacterVisual* visual = Visual()) visual->Switch(value);
+    ApplyStateHeight();
+}
+
+void StackCharacter::ApplyStateHeight() {
+    engine::Vec3 local = transform().LocalPosition();
+    local.y = _isReady ? _activeOffsetY : _inactiveOffsetY;
+    transform().SetLocalPosition(local);
+}
+
+void StackCharacter::CheckReady(std::span<_LMR::GridEntity* const> upperEntities) {
+    const bool ready = SearchPath().has_value();
+    _pathCursor = 0;
+    SetIsReady(ready);
+    for (_LMR::GridEntity* entity : upperEntities)
+        if (auto* character = dynamic_cast<StackCharacter*>(entity)) character->SetIsReady(ready);
+}
+
+// ---- The tap and the trip ----
+
+bool StackCharacter::TryToInteract() {
+    if (!_canBeClicked || !_isReady) return false;
+    // Look for the way out before anything changes: a character that left its cell without a
+    // path would stand on the board for good, unclickable.
+    if (!SearchPath().has_value()) {
+        engine::Log::Warning(fmt::format("Character '{}' found no path to the exit, the tap is refused",
+                                         gameObject().Name()));
+        return false;
+    }
+    _canBeClicked = false;
+    if (StackManager* manager = StackManager::Instance()) _tripRound = manager->Round();
+    StartRoutine(IGoStack());
+    return true;
+}
+
+engine::Routine StackCharacter::IGoStack() {
+    Move();
+    while (_canMove) co_await engine::NextFrame{};
+    Stop();
+
+    StackManager* manager = StackManager::Instance();
+    if (manager == nullptr || manager->IsLost()) co_return;  // stays where it stopped
+    if (!manager->EnqueueCharacter(this)) co_return;         // turned away: stays at the exit
+    manager->TryToMatch();
+
+    while (!_canJump) co_await engine::NextFrame{};
+    MainJump();
+    while (!_isArrivedInBox) co_await engine::NextFrame{};
+    Unstack();
+    if (StackManager* current = StackManager::Instance()) current->OnCharacterJumpDone();
+}
+
+void StackCharacter::Move() {
+    if (StackSoundManager* sounds = StackSounds()) sounds->PlayTouch();
+    if (auto* haptics = _LMR::HapticsManager::Instance()) haptics->PlayPreset(engine::HapticPreset::LightImpact);
+    if (auto* fx = _LMR::FxManager::Instance())
+        fx->SpawnFx("Walk", transform().Position(), engine::QuatIdentity(), nullptr, kWalkFxLifetime);
+
+    auto* stackCell = dynamic_cast<StackGridCell*>(Cell());
+    if (stackCell != nullptr) stackCell->Remove(this);
+    if (CharacterVisual* visual = Visual()) visual->MoveAnim();
+
+    if (transform().Position().y <= kGroundHeight && Cell() != nullptr) {
+        if (auto* grid = dynamic_cast<StackGridManager*>(_LMR::GridManager::Instance()))
+            grid->SetCellWalkableTo(Cell()->GridPosition(), true);
+    }
+
+    _canMove = true;
+    // The tap found a path a moment ago; freeing the cell only opens more ways, but should the
+    // search fail anyway, the character walks the path it was sent with.
+    std::optional<Path> sentWith = _path;
+    SearchPath();
+    if (!_path && sentWith) _path = std::move(sentWith);
+    _pathCursor = 0;
+}
+
+int StackCharacter::RemainingPathPoints() const {
+    if (!_path || _pathCursor >= _path->size()) return 0;
+    return static_cast<int>(_path->size() - _pathCursor);
+}
+
+bool StackCharacter::TripIsStale() const {
+    const StackManager* manager = StackManager::Instance();
+    return manager != nullptr && manager->Round() != _tripRound;
+}
+
+void StackCharacter::Update() {
+    if (!_canMove) return;
+    // The level or part it set out in is over: stop where it is.
+    if (TripIsStale() || !_path || _pathCursor >= _path->size()) {
+        _canMove = false;
+        return;
+    }
+    const engine::Vec3 point = (*_path)[_pathCursor];
+    const engine::Vec3 position = transform().Position();
+    const engine::Vec3 aim(point.x, position.y, point.z);
+    const engine::Vec3 next = MoveTowards(position, aim, _speed * engine::Time::DeltaTime());
+    if (glm::length(next - aim) < kArrivalDistance) {
+        transform().SetPosition(aim);
+        ++_pathCursor;  // one point per frame at most
+    } else {
+        transform().SetPosition(next);
+    }
+}
+
+void StackCharacter::LateUpdate() {
+    // Each layer keeps its own height above the cell it left, so a tower keeps its shape.
+    if (_canMove) ApplyStateHeight();
+}
+
+void StackCharacter::Stop() {
+    if (CharacterVisual* visual = Visual()) visual->Stop();
+    _canMove = false;
+    engine::Tweens::Rotate(transform(), kFacingCamera, kStopTurnDuration, engine::RotateMode::Fast);
+}
+
+void StackCharacter::Unstack() {
+    if (CharacterVisual* visual = Visual()) visual->OpenClose();
+    _isUnstacked = true;
+}
+
+// ---- Jumps ----
+
+void StackCharacter::MainJump() {
+    const StackManager* manager = StackManager::Instance();
+    if (manager == nullptr || _waypointIndex < 0 || _waypointIndex >= manager->WayPointCount()) return;
+    const engine::Vec3 target = manager->WayPointPosition(_waypointIndex);
+    const _LMR::GameSettings::JumpParameters jump = _gameSettings ? _gameSettings->MainJump
+                                                                  : _LMR::GameSettings::JumpParameters{};
+    engine::TweenSequence sequence = engine::Tweens::Sequence();
+    sequence.Append(engine::Tweens::Rotate(transform(), kFacingCamera, jump.Delay, engine::RotateMode::Fast));
+    sequence.Append(engine::Tweens::Jump(transform(), target, jump.Force, 1, jump.Duration)
+                        .SetEase(jump.Curve)
+                        .OnComplete([this] { OnMainJumpLanded(); }));
+    _canJump = false;
+    _mainJumpOrdered = true;
+    AppendTween(sequence);
+}
+
+void StackCharacter::OnMainJumpLanded() {
+    _isArrivedInBox = true;
+    if (StackSoundManager* sounds = StackSounds()) sounds->PlayArriveOnDock();
+    JumpSucceed.Raise(_waypointIndex);
+}
+
+void StackCharacter::SideJump() {
+    const StackManager* manager = StackManager::Instance();
+    if (manager == nullptr || _waypointIndex < 0 || _waypointIndex >= manager->WayPointCount()) return;
+    const engine::Vec3 target = manager->WayPointPosition(_waypointIndex);
+    const _LMR::GameSettings::JumpParameters jump = _gameSettings ? _gameSettings->SideJump
+                                                                  : _LMR::GameSettings::JumpParameters{};
+    engine::Tween hop = engine::Tweens::Jump(transform(), target, jump.Force, 1, jump.Duration).SetEase(jump.Curve);
+    AppendTween(hop, [this] {
+        _isArrivedInBox = true;
+        JumpSucceed.Raise(_waypointIndex);
+    });
+}
+
+void StackCharacter::UpdateCellIndex(int index, bool performSideJump) {
+    if (index == _waypointIndex) return;
+    _waypointIndex = index;
+    // Before its main jump the character has not left the exit: that jump reads the new slot.
+    if (performSideJump && _mainJumpOrdered) SideJump();
+}
+
+void StackCharacter::AppendTween(engine::Tween tween, std::function<void()> callback, float delay) {
+    engine::TweenSequence sequence = engine::Tweens::Sequence();
+    sequence.Append(tween).SetDelay(delay).Paused();
+    const engine::TweenId id = sequence.Id();
+    sequence.OnComplete([this, id, callback = std::move(callback)] { OnQueuedJumpComplete(id, callback); });
+    _animationQueue.push_back(sequence);
+    if (_animationQueue.size() == 1) sequence.Play();
+}
+
+void StackCharacter::OnQueuedJumpComplete(engine::TweenId sequence, const std::function<void()>& callback) {
+    if (!_animationQueue.empty() && _animationQueue.front().Id() == sequence) {
+        _animationQueue.pop_front();
+        if (!_animationQueue.empty()) _animationQueue.front().Play();
+    }
+    if (callback) callback();
+}
+
+// ---- Despawn ----
+
+void StackCharacter::SetDespawning() {
+    _isDespawning = true;
+    std::deque<engine::TweenSequence> queued;
+    queued.swap(_animationQueue);
+    for (engine::TweenSequence& sequence : queued) sequence.Complete();
+}
+
+void StackCharacter::OnDespawn() {
+    GridEntity::OnDespawn();
+    StopAllRoutines();
+    // Nothing of this trip may play on once the character is reused.
+    for (engine::TweenSequence& sequence : _animationQueue) sequence.Kill(false);
+    _animationQueue.clear();
+    engine::Tweens::KillTweensOf(gameObject());
+    _path.reset();
+    _pathCursor = 0;
+    _canMove = false;
+    _canJump = false;
+    _isArrivedInBox = false;
+    _isUnstacked = false;
+    _isDespawning = false;
+    _mainJumpOrdered = false;
+    _canBeClicked = false;
+    _waypointIndex = -1;
+    if (CharacterVisual* visual = Visual()) visual->Clear();
+}

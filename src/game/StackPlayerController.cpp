@@ -1,0 +1,57 @@
+#include "game/StackPlayerController.h"
+
+#include <array>
+#include <span>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "framework/feedback/CameraController.h"
+#include "game/IObservable.h"
+#include "game/StackCharacter.h"
+#include "game/StackGridCell.h"
+#include "game/StackGridManager.h"
+
+void StackPlayerController::OnFingerDown(const engine::TouchFinger& finger) {
+    if (finger.isOverUi || finger.startedOverUi || BlockInput) return;
+
+    const _LMR::CameraController* cameraController = _LMR::CameraController::Instance();
+    const engine::Camera* camera = cameraController ? cameraController->Camera() : nullptr;
+    if (camera == nullptr) return;
+
+    const engine::Ray ray = finger.GetRay(*camera);
+    if (engine::Physics::Raycast(ray, std::span<engine::RaycastHit>(_results), _maxDistanceRay, _interactableLayer) == 0)
+        return;
+    engine::BoxCollider* collider = _results[0].collider.Get();
+    if (collider == nullptr) return;
+    StackCharacter* character = collider->gameObject().GetComponent<StackCharacter>();
+    // A leftover of a finished part (waiting to go back to the pool) no longer stands on this board.
+    if (character == nullptr || !character->BelongsToCurrentRound()) return;
+
+    auto* cell = dynamic_cast<StackGridCell*>(character->Cell());
+    const StackGridCell::EntityList* entities = nullptr;
+    if (cell == nullptr || !cell->TryGetEntities(entities)) return;
+
+    // Top layer first; each character that sets out leaves the list at once.
+    for (size_t i = entities->size(); i-- > 0;) {
+        if (i >= entities->size()) continue;
+        auto* stacked = dynamic_cast<StackCharacter*>((*entities)[i]);
+        if (stacked == nullptr || !stacked->TryToInteract()) return;
+        if (entities->size() == i) ValidateFirstInput();
+    }
+
+    StackGridManager* grid = StackGridManager::Instance();
+    if (grid == nullptr) return;
+    const engine::Int2 tapped = cell->GridPosition();
+    std::array<_LMR::GridCell*, 4> neighbours{};
+    const int neighbourCount = grid->GetNeighbours(tapped, neighbours);
+    for (int n = 0; n < neighbourCount; ++n) {
+        _LMR::GridEntity* entity = nullptr;
+        if (neighbours[static_cast<size_t>(n)] == nullptr || !neighbours[static_cast<size_t>(n)]->TryGetEntity(entity))
+            continue;
+        if (auto* observable = dynamic_cast<IObservable*>(entity)) observable->TryToReact(tapped);
+    }
+    grid->UpdateAllBlockCells();
+    grid->DefineReadyCharacters();
+}

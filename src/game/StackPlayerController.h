@@ -1,0 +1,11 @@
+#pragma once
+// The stack game's input: a finger going down on a ready stack sends every character of that
+// stack on its way, top first, lets the boxes and pipes next to the tapped cell react, and has the
+// board recompute its blocked cells and ready characters. A stack whose top character refuses
+// sends nothing and changes nothing.
+#include "framework/input/PlayerController.h"
+
+class StackPlayerController : public _LMR::PlayerController {
+protected:
+    void OnFingerDown(const engine::TouchFinger& finger) override;
+};

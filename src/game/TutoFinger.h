@@ -1,0 +1,24 @@
+#pragma once
+// The tutorial hand: shown on the very first level (global level index 0), hidden as soon as a
+// tap sends a character. Showing and hiding it means activating and deactivating its own object,
+// so only a visible hand listens for the first input.
+#include "engine/core/Component.h"
+
+namespace _LMR {
+class LevelData;
+}
+
+class TutoFinger : public engine::Component {
+protected:
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    void DisableTuto();
+    // At every level load: level 0 shows the hand again; any other level leaves it as it is.
+    void CheckForTuto(const _LMR::LevelData* levelData);
+
+    bool _listensToLoads = false;
+};
