@@ -1,8 +1,16 @@
 // The tutorial hand: shown on the very first level, hidden by the first tap that sends a
-// character, shown again when level 0 is loaded again, never shown elsewhere.
+// character, shown again when level 0 is loaded again, never shown elsewhere. And the hand that
+// shows the pointer in recordings.
 #include <gtest/gtest.h>
 
+#include "engine/core/FrameLoop.h"
+#include "engine/core/ProcessState.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/ui/AdsHandController.h"
 #include "framework/input/PlayerController.h"
 #include "framework/level/LevelLoader.h"
 #include "game/TutoFinger.h"
@@ -87,6 +95,73 @@ TEST_F(TutorialHandTest, DestroyedHandNoLongerHearsLevelLoads) {
     world.Load(level);
     world.Tap(0, 1);
     EXPECT_FALSE(world.CellAt(0, 1)->HasEntity());
+}
+
+}  // namespace tutorial_test
+
+namespace tutorial_test {
+
+// The recording hand follows the pointer and shrinks while the button is held.
+class AdsHandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::ResetProcessState();
+        scene.MakeCurrent();
+        engine::Input::Install(loop);
+        engine::Canvas::SetScreenSize(engine::Vec2(540.0f, 960.0f));  // half the reference size
+        canvasObject = scene.CreateObject("Canvas");
+        canvasObject->AddComponent<engine::Canvas>();
+        canvasObject->AddComponent<engine::RectTransform>();
+    }
+    void TearDown() override { engine::ResetProcessState(); }
+
+    engine::RectTransform* AddRect(const char* name, engine::Transform* parent) {
+        engine::GameObject* o = scene.CreateObject(name, parent);
+        return o->AddComponent<engine::RectTransform>();
+    }
+
+    engine::Scene scene;
+    engine::ManualClock clock{60.0f};
+    engine::FrameLoop loop{scene, clock};
+    engine::GameObject* canvasObject = nullptr;
+};
+
+TEST_F(AdsHandTest, HandSitsOnThePointerAndShrinksWhileTheButtonIsHeld) {
+    // The hand inside a panel that is moved and scaled, so its units are not pixels.
+    engine::RectTransform* panel = AddRect("Panel", &canvasObject->transform());
+    panel->SetAnchoredPosition(engine::Vec2(120.0f, -80.0f));
+    panel->transform().SetLocalScale(engine::Vec3(2.0f, 2.0f, 1.0f));
+    engine::RectTransform* handRect = AddRect("Hand", &panel->transform());
+    handRect->transform().SetLocalScale(engine::Vec3(1.2f, 1.2f, 1.0f));
+    auto* controller = canvasObject->AddComponent<_LMR::AdsHandController>();
+    controller->hand = handRect;
+
+    engine::Input::QueuePointerMove(engine::Vec2(100.0f, 700.0f));
+    loop.Step();
+    EXPECT_NEAR(handRect->ScreenPosition().x, 100.0f, 1e-2f);
+    EXPECT_NEAR(handRect->ScreenPosition().y, 700.0f, 1e-2f);
+    EXPECT_EQ(controller->HandDefaultScale(), engine::Vec3(1.2f, 1.2f, 1.0f));
+    EXPECT_EQ(handRect->transform().LocalScale(), engine::Vec3(1.2f, 1.2f, 1.0f));
+
+    engine::Input::QueuePointerDown(engine::Vec2(300.0f, 200.0f));
+    loop.Step();
+    EXPECT_NEAR(handRect->ScreenPosition().x, 300.0f, 1e-2f);
+    EXPECT_NEAR(handRect->ScreenPosition().y, 200.0f, 1e-2f);
+    EXPECT_EQ(handRect->transform().LocalScale(), controller->fingerDownScale);
+
+    engine::Input::QueuePointerUp(engine::Vec2(300.0f, 200.0f));
+    loop.Step();
+    EXPECT_EQ(handRect->transform().LocalScale(), engine::Vec3(1.2f, 1.2f, 1.0f));
+}
+
+TEST_F(AdsHandTest, HandDirectlyUnderTheCanvasFollowsInCanvasUnits) {
+    engine::RectTransform* handRect = AddRect("Hand", &canvasObject->transform());
+    auto* controller = canvasObject->AddComponent<_LMR::AdsHandController>();
+    controller->hand = handRect;
+    engine::Input::QueuePointerMove(engine::Vec2(50.0f, 900.0f));
+    loop.Step();
+    EXPECT_NEAR(handRect->ScreenPosition().x, 50.0f, 1e-2f);
+    EXPECT_NEAR(handRect->ScreenPosition().y, 900.0f, 1e-2f);
 }
 
 }  // namespace tutorial_test
