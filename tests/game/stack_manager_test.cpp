@@ -5,12 +5,19 @@
 
 #include <fmt/format.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Transform.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/services/Services.h"
+#include "framework/feedback/FxManager.h"
+#include "framework/feedback/HapticsManager.h"
 #include "framework/input/PlayerController.h"
 #include "framework/level/LevelController.h"
+#include "game/StackSoundManager.h"
 #include "game/support/StackPuzzleWorld.h"
 
 namespace stack_manager_test {
@@ -311,6 +318,53 @@ TEST_F(StackManagerTest, CharacterStillWalkingWhenAPartStartsStopsAndIsTurnedAwa
     EXPECT_TRUE(manager().PendingCharacters().empty());
     EXPECT_TRUE(manager().CurrentStack().empty());
     EXPECT_FALSE(manager().EnqueueCharacter(red));
+}
+
+// ---- Feedback ----
+
+TEST_F(StackManagerTest, WalksAndMatchesGiveTheirSoundsEffectsAndVibrations) {
+    engine::RecordingHaptics& haptics = engine::Services::RecordHaptics();
+    auto audio = std::make_shared<engine::RecordingAudioBackend>();
+    engine::Audio::SetBackend(audio);
+    auto* sound = world.scene.CreateObject("Sound")->AddComponent<StackSoundManager>();
+    auto source = [&](const char* clip) {
+        return world.scene.CreateObject(clip)->AddComponent<engine::AudioSource>(
+            engine::AudioClip::FromLength(clip, 0.3f), 1.0f);
+    };
+    sound->touch = source("touch");
+    sound->arriveOnDock.AudioSource = source("arrive");
+    sound->dockMatch = source("match");
+    auto plays = [&](const char* clip) { return audio->CountCalls(engine::AudioCall::Kind::Play, clip); };
+    world.scene.CreateObject("Haptics")->AddComponent<_LMR::HapticsManager>();
+    auto* fx = world.scene.CreateObject("Fx")->AddComponent<_LMR::FxManager>();
+    engine::Prefab walk{"Walk", [](engine::Scene& s) { return s.CreateObject("WalkFx"); }};
+    engine::Prefab poof{"Poof", [](engine::Scene& s) { return s.CreateObject("PoofFx"); }};
+    fx->StringToFxPrefab().Add("Walk", _LMR::FxManager::FxData{&walk, Vec3(0.0f)});
+    fx->StringToFxPrefab().Add("Poof", _LMR::FxManager::FxData{&poof, Vec3(0.0f)});
+    auto count = [&](const char* name, const engine::Transform* parent) {
+        int n = 0;
+        for (const auto& o : world.scene.Objects())
+            if (!o->IsDestroyed() && o->ActiveInHierarchy() && o->Name() == name &&
+                (parent == nullptr || o->transform().Parent() == parent))
+                ++n;
+        return n;
+    };
+
+    LoadSingle({{"RRRB."}});
+    std::vector<StackCharacter*> reds{world.At(0, 0), world.At(1, 0), world.At(2, 0)};
+    for (int x = 0; x < 3; ++x) world.Tap(x, 0);
+    EXPECT_EQ(count("WalkFx", nullptr), 3);
+    ASSERT_TRUE(world.StepUntil([&] { return reds[2]->IsDespawning(); }));
+    using engine::HapticPreset;
+    EXPECT_EQ(haptics.Presets(), (std::vector<HapticPreset>{HapticPreset::LightImpact, HapticPreset::LightImpact,
+                                                             HapticPreset::LightImpact, HapticPreset::MediumImpact,
+                                                             HapticPreset::MediumImpact, HapticPreset::MediumImpact}));
+    EXPECT_EQ(plays("touch"), 3);
+    EXPECT_EQ(plays("arrive"), 3);
+    EXPECT_EQ(plays("match"), 1);  // three requests in one frame: a playing effect does not restart
+    EXPECT_EQ(count("PoofFx", nullptr), 0);
+    world.StepSeconds(manager().DelayBetweenAnimAndDespawn() + 0.05f);
+    EXPECT_EQ(count("PoofFx", &manager().Dock()->transform()), 3);
 }
 
 // ---- Small rules ----
