@@ -1,0 +1,105 @@
+#include "game/StackGridManager.h"
+
+#include "framework/grid/GridCell.h"
+#include "framework/pathfinding/Pathfinding.h"
+#include "game/BoxObstacle.h"
+#include "game/PipeObstacle.h"
+#include "game/StackCharacter.h"
+#include "game/StackGridCell.h"
+#include "game/WallObstacle.h"
+
+using _LMR::Direction8;
+using _LMR::GridCell;
+using _LMR::GridEntity;
+using engine::Int2;
+
+namespace {
+
+// Characters and the three obstacles stand in the way; anything else can be walked past.
+bool BlocksTheWay(const GridEntity* entity) {
+    return dynamic_cast<const StackCharacter*>(entity) != nullptr ||
+           dynamic_cast<const WallObstacle*>(entity) != nullptr ||
+           dynamic_cast<const BoxObstacle*>(entity) != nullptr || dynamic_cast<const PipeObstacle*>(entity) != nullptr;
+}
+
+}  // namespace
+
+void StackGridManager::UpdateAllBlockCells() {
+    for (const GridCell* cell : Cells()) UpdateBlockCell(cell);
+    for (int x = -1; x <= _width; ++x) SetCellWalkableTo(Int2(x, _height), false);
+    for (int y = -1; y <= _height; ++y) {
+        SetCellWalkableTo(Int2(-1, y), false);
+        SetCellWalkableTo(Int2(_width, y), false);
+    }
+    // The front row of the ring, (0, -1) to (Width - 1, -1), stays walkable as created.
+}
+
+void StackGridManager::UpdateBlockCell(const GridCell* gridCell) {
+    if (gridCell == nullptr) return;
+    GridEntity* entity = nullptr;
+    const bool blocked = gridCell->TryGetEntity(entity) && BlocksTheWay(entity);
+    SetCellWalkableTo(gridCell->GridPosition(), !blocked);
+}
+
+void StackGridManager::SetCellWalkableTo(Int2 cellPos, bool value) {
+    if (!_pathfinding) return;
+    if (_LMR::PathNode* node = _pathfinding->GetNode(cellPos.x + 1, cellPos.y + 1)) node->SetIsWalkable(value);
+}
+
+void StackGridManager::DefineReadyCharacters() {
+    for (GridCell* cell : Cells()) {
+        const auto* stackCell = dynamic_cast<const StackGridCell*>(cell);
+        const StackGridCell::EntityList* stack = nullptr;
+        if (stackCell == nullptr || !stackCell->TryGetEntities(stack)) continue;
+        auto* bottom = dynamic_cast<StackCharacter*>(stack->front());
+        if (bottom == nullptr) continue;
+        // A copy of the upper characters: the answer must reach exactly those that stood above
+        // the bottom one when it searched.
+        _upperEntities.assign(stack->begin() + 1, stack->end());
+        bottom->CheckReady(_upperEntities);
+    }
+}
+
+std::vector<GridCell*> StackGridManager::GetNeighbours(Int2 position) const {
+    std::array<GridCell*, 4> found{};
+    const int count = GetNeighbours(position, found);
+    return std::vector<GridCell*>(found.begin(), found.begin() + count);
+}
+
+int StackGridManager::GetNeighbours(Int2 position, std::array<GridCell*, 4>& neighbours) const {
+    int count = 0;
+    for (const Int2& offset : _neighborOffsets) {
+        GridCell* cell = nullptr;
+        if (TryGetCell(position + offset, cell)) neighbours[static_cast<size_t>(count++)] = cell;
+    }
+    return count;
+}
+
+void StackGridManager::UpdateWallModels() {
+    for (int y = 0; y < _height; ++y) {
+        for (int x = 0; x < _width; ++x) {
+            GridCell* cell = nullptr;
+            GridEntity* entity = nullptr;
+            if (!TryGetCell(Int2(x, y), cell) || !cell->TryGetEntity(entity)) continue;
+            if (auto* wall = dynamic_cast<WallObstacle*>(entity))
+                wall->SpawnSubWalls(x, y, GetNeighbourWallData(Int2(x, y)));
+        }
+    }
+}
+
+Direction8 StackGridManager::GetNeighbourWallData(Int2 centerPosition) const {
+    Direction8 mask = Direction8::None;
+    for (Direction8 direction : _LMR::Direction8Methods::AllDirections) {
+        const Int2 p = centerPosition + _LMR::Direction8Methods::ToVector2Int(direction);
+        if (!IsValidPosition(p)) {
+            // The back and side edges count as wall; the row in front of the board never does.
+            if (p.y != -1) mask |= direction;
+            continue;
+        }
+        GridCell* cell = nullptr;
+        GridEntity* entity = nullptr;
+        if (TryGetCell(p, cell) && cell->TryGetEntity(entity) && dynamic_cast<const WallObstacle*>(entity) != nullptr)
+            mask |= direction;
+    }
+    return mask;
+}

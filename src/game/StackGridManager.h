@@ -1,0 +1,59 @@
+#pragma once
+// The board of the stack game: which cells can be walked through, which characters may leave,
+// and the shape of the walls.
+//
+// The pathfinding grid covers the board and a ring of nodes around it: board cell (x, y) is node
+// (x + 1, y + 1). After every change of the board the walkability of every node is worked out
+// again: a cell is blocked when it holds a character, a box, a pipe or a wall, and walkable when
+// it is empty; the back row and side columns of the ring are blocked, while the front row of the
+// ring (where characters step off the board) is never touched and stays walkable. Then each
+// stack's bottom character searches its path to the exit, and the characters above it share its
+// answer: a stack is ready exactly when a path exists.
+//
+// Walls are shaped from the walls around them; the back and side edges of the board count as
+// walls, the front edge does not.
+#include <array>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "framework/grid/Direction8.h"
+#include "framework/grid/GridCell.h"
+#include "framework/grid/GridEntity.h"
+#include "framework/grid/GridManager.h"
+
+class StackGridManager : public _LMR::GridManager {
+public:
+    // The scene's grid manager when it is the stack game's, else none.
+    static StackGridManager* Instance() { return dynamic_cast<StackGridManager*>(GridManager::Instance()); }
+
+    // Recomputes the walkability of every node: the board's cells row by row, then the back row
+    // and the side columns of the ring.
+    void UpdateAllBlockCells();
+    // Recomputes one board cell's node from what the cell holds.
+    void UpdateBlockCell(const _LMR::GridCell* gridCell);
+    // Sets the node of a position (from -1 to Width and from -1 to Height) walkable or blocked.
+    // Positions beyond the ring, or a board without a pathfinding grid, are left alone.
+    void SetCellWalkableTo(engine::Int2 cellPos, bool value);
+    // Every stack, row by row: its bottom character searches its path to the exit and the
+    // characters above it take its answer.
+    void DefineReadyCharacters();
+    // The board cells next to a position, in the order Down, Up, Left, Right; positions off the
+    // board are skipped.
+    std::vector<_LMR::GridCell*> GetNeighbours(engine::Int2 position) const;
+    // The same into a caller's array, without allocating; returns how many were found.
+    int GetNeighbours(engine::Int2 position, std::array<_LMR::GridCell*, 4>& neighbours) const;
+    // Rebuilds the pieces of every wall, row by row.
+    void UpdateWallModels();
+
+    // Which of the eight positions around centerPosition count as wall: wall cells of the board,
+    // and everything off the board except the row in front of it (row -1, corners included).
+    _LMR::Direction8 GetNeighbourWallData(engine::Int2 centerPosition) const;
+
+private:
+    // Down, Up, Left, Right.
+    static constexpr std::array<engine::Int2, 4> _neighborOffsets = {
+        engine::Int2(0, -1), engine::Int2(0, 1), engine::Int2(-1, 0), engine::Int2(1, 0)};
+
+    // The characters above a stack's bottom one, kept between passes so readiness allocates nothing.
+    std::vector<_LMR::GridEntity*> _upperEntities;
+};
