@@ -1,0 +1,159 @@
+#include "app/SceneValues.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+namespace app {
+
+using nlohmann::json;
+
+bool ParseHexColor(const std::string& text, engine::Color& out) {
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
+    unsigned v[4] = {0, 0, 0, 255};
+    for (size_t i = 0; i < (text.size() - 1) / 2; ++i) {
+        unsigned byte = 0;
+        for (int k = 0; k < 2; ++k) {
+            char c = text[1 + 2 * i + k];
+            unsigned d = c >= '0' && c <= '9' ? unsigned(c - '0') : c >= 'a' && c <= 'f' ? unsigned(c - 'a' + 10) : c >= 'A' && c <= 'F' ? unsigned(c - 'A' + 10) : 99u;
+            if (d > 15) return false;
+            byte = byte * 16 + d;
+        }
+        v[i] = byte;
+    }
+    out = {v[0] / 255.0f, v[1] / 255.0f, v[2] / 255.0f, v[3] / 255.0f};
+    return true;
+}
+
+namespace {
+struct Reader {
+    const std::string& file;
+    bool ok = true;
+    void Fail(const std::string& field, const std::string& reason) {
+        engine::Log::Error(file + ": " + field + ": " + reason + "; using the built-in value");
+        ok = false;
+    }
+    const json* At(const json& obj, const char* section, const char* key) {
+        if (!obj.is_object()) return nullptr;
+        auto s = obj.find(section);
+        if (s == obj.end()) return nullptr;
+        if (!s->is_object()) {
+            Fail(section, "must be an object");
+            return nullptr;
+        }
+        auto k = s->find(key);
+        return k == s->end() ? nullptr : &*k;
+    }
+    void Number(const json& root, const char* section, const char* key, float& out, float min, float max) {
+        const json* v = At(root, section, key);
+        if (!v) return;
+        if (!v->is_number() || v->get<double>() < min || v->get<double>() > max) {
+            std::ostringstream r;
+            r << "must be a number from " << min << " to " << max;
+            Fail(std::string(section) + "." + key, r.str());
+            return;
+        }
+        out = v->get<float>();
+    }
+    void Int(const json& root, const char* section, const char* key, int& out, int min, int max) {
+        const json* v = At(root, section, key);
+        if (!v) return;
+        if (!v->is_number_integer() || v->get<long long>() < min || v->get<long long>() > max) {
+            Fail(std::string(section) + "." + key, "must be a whole number from " + std::to_string(min) + " to " + std::to_string(max));
+            return;
+        }
+        out = v->get<int>();
+    }
+    void Text(const json& root, const char* section, const char* key, std::string& out) {
+        const json* v = At(root, section, key);
+        if (!v) return;
+        // Plain file names inside the sounds folder only.
+        if (!v->is_string() || v->get<std::string>().empty() || v->get<std::string>().find_first_of("/\\") != std::string::npos ||
+            v->get<std::string>().find("..") != std::string::npos) {
+            Fail(std::string(section) + "." + key, "must be a plain file name");
+            return;
+        }
+        out = v->get<std::string>();
+    }
+};
+}  // namespace
+
+bool LoadSceneValues(const std::string& path, SceneValues& values) {
+    std::ifstream in(path);
+    if (!in) {
+        engine::Log::Error(path + ": cannot open the scene values; using the built-in ones");
+        return false;
+    }
+    json root;
+    try {
+        root = json::parse(in, nullptr, true, true);
+    } catch (const json::parse_error& e) {
+        engine::Log::Error(path + ": bad JSON (" + e.what() + "); using the built-in scene values");
+        return false;
+    }
+    Reader r{path};
+    if (root.contains("frameRate")) {
+        if (root["frameRate"].is_number_integer() && root["frameRate"].get<int>() >= 15 && root["frameRate"].get<int>() <= 240)
+            values.frameRate = root["frameRate"].get<int>();
+        else
+            r.Fail("frameRate", "must be a whole number from 15 to 240");
+    }
+    r.Int(root, "board", "gridCellSize", values.gridCellSize, 1, 100);
+    r.Number(root, "board", "activeEntityGapSize", values.activeEntityGapSize, 0.0f, 10.0f);
+    r.Number(root, "board", "inactiveEntityGapSize", values.inactiveEntityGapSize, 0.0f, 10.0f);
+    r.Number(root, "levelFlow", "waitBeforeNextLevelPart", values.waitBeforeNextLevelPart, 0.0f, 30.0f);
+    r.Number(root, "levelFlow", "waitBeforeWin", values.waitBeforeWin, 0.0f, 30.0f);
+    r.Number(root, "levelFlow", "waitBeforeLose", values.waitBeforeLose, 0.0f, 30.0f);
+    r.Number(root, "levelFlow", "despawnDuration", values.despawnDuration, 0.0f, 30.0f);
+    if (const json* flow = r.At(root, "levelFlow", "procFlowType")) {
+        if (flow->is_string() && (*flow == "Loop" || *flow == "Random")) values.proceduralRandom = *flow == "Random";
+        else r.Fail("levelFlow.procFlowType", "must be \"Loop\" or \"Random\"");
+    }
+    r.Int(root, "slotRow", "count", values.slotCount, 3, 12);
+    r.Number(root, "slotRow", "spacing", values.slotSpacing, 0.3f, 5.0f);
+    r.Number(root, "slotRow", "gapFromExit", values.slotGapFromExit, 0.5f, 10.0f);
+    // Above 0: with no delay the row would admit only the first waiting character after a match.
+    r.Number(root, "slotRow", "delayBetweenCharacterUnstack", values.delayBetweenCharacterUnstack, 0.0f, 5.0f);
+    r.Number(root, "slotRow", "delayBetweenAnimAndDespawn", values.delayBetweenAnimAndDespawn, 0.0f, 5.0f);
+    r.Number(root, "slotRow", "delayBetweenAnimAndRefresh", values.delayBetweenAnimAndRefresh, 0.0f, 5.0f);
+    r.Number(root, "camera", "fieldOfView", values.fieldOfView, 10.0f, 120.0f);
+    r.Number(root, "camera", "pitch", values.cameraPitch, 10.0f, 89.0f);
+    r.Number(root, "camera", "marginFraction", values.marginFraction, 0.0f, 0.3f);
+    r.Number(root, "camera", "topInsetFraction", values.topInsetFraction, 0.0f, 0.4f);
+    r.Number(root, "camera", "bottomInsetFraction", values.bottomInsetFraction, 0.0f, 0.4f);
+    r.Int(root, "palettes", "periodBeforeChange", values.periodBeforeChange, 0, 1000);
+    if (const json* list = r.At(root, "palettes", "list")) {
+        if (!list->is_array()) {
+            r.Fail("palettes.list", "must be a list");
+        } else {
+            std::vector<PaletteValues> palettes;
+            for (size_t i = 0; i < list->size(); ++i) {
+                const json& p = (*list)[i];
+                PaletteValues v;
+                bool good = p.is_object();
+                const char* keys[4] = {"skyTop", "skyHorizon", "ground", "shadow"};
+                engine::Color* out[4] = {&v.skyTop, &v.skyHorizon, &v.ground, &v.shadow};
+                for (int k = 0; good && k < 4; ++k) {
+                    auto it = p.find(keys[k]);
+                    if (it == p.end() || !it->is_string() || !ParseHexColor(it->get<std::string>(), *out[k])) {
+                        r.Fail("palettes.list[" + std::to_string(i) + "]." + keys[k], "must be a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+                        good = false;
+                    }
+                }
+                if (good) palettes.push_back(v);
+            }
+            values.palettes = std::move(palettes);
+        }
+    }
+    r.Text(root, "sounds", "music", values.musicSound);
+    r.Text(root, "sounds", "touch", values.touchSound);
+    r.Text(root, "sounds", "arriveOnDock", values.arriveSound);
+    r.Text(root, "sounds", "match", values.matchSound);
+    r.Text(root, "sounds", "win", values.winSound);
+    r.Text(root, "sounds", "lose", values.loseSound);
+    return r.ok;
+}
+
+}  // namespace app

@@ -1,0 +1,62 @@
+#pragma once
+// Lays the scene out around each level part's board: the exit point on the front border row, the
+// slot row in front of it, the camera's corner markers on the board plus the row, and the camera
+// pulled back until all of that fits the screen (any portrait aspect ratio; it refits on resize).
+// It runs when a part is announced, before the board is built, so every path search of the part
+// already sees the exit where it belongs.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Camera;
+class GameObject;
+}  // namespace engine
+namespace _LMR {
+class CameraTargetPoints;
+class LevelData;
+class LevelPartData;
+}  // namespace _LMR
+
+class StackBoardFraming : public engine::Component {
+public:
+    struct Settings {
+        float slotSpacing = 0.95f;       // world units between slot centres
+        float slotRowGap = 1.9f;         // from the exit (front border row) to the slot row
+        float cameraPitch = 56.0f;       // degrees below the horizon
+        float marginFraction = 0.04f;    // of the screen width, on the left and right
+        float topInsetFraction = 0.16f;  // kept free for the level number and buttons
+        float bottomInsetFraction = 0.08f;
+        float figureHeight = 1.4f;       // tallest thing standing on the board, for the fit
+    };
+    Settings settings;
+
+    engine::Ref<engine::GameObject> mainWayPoint;
+    engine::Ref<engine::GameObject> slotRow;  // parent of the slot waypoints
+    std::vector<engine::Ref<engine::GameObject>> slots;
+    engine::Ref<engine::Camera> camera;
+    engine::Ref<_LMR::CameraTargetPoints> targetPoints;
+
+    // Places everything for a board of width x height cells (cell size 1, centred on the origin).
+    void LayOut(int width, int height);
+    // Pulls the camera back until the board and the row fit its viewport.
+    void FitCamera();
+
+    engine::Vec3 BoundsMin() const { return _min; }
+    engine::Vec3 BoundsMax() const { return _max; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+
+private:
+    void OnLoadLevelPart(const _LMR::LevelData* level, const _LMR::LevelPartData* part, int index);
+    bool Fits(engine::Vec3 cameraPosition, engine::Quat rotation) const;
+
+    engine::Vec3 _min{0.0f}, _max{0.0f};
+    engine::Int2 _fittedScreen{0, 0};
+    bool _laidOut = false;
+};
