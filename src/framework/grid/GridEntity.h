@@ -16,6 +16,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "framework/grid/Entity.h"
+#include "framework/grid/GridCell.h"  // SetCell turns a GridCell* into a Ref
 
 namespace _LMR {
 
