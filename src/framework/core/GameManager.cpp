@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "framework/level/LevelController.h"
 #include "framework/level/LevelLoader.h"
+#include "framework/ui/CallbackButtons.h"
 
 namespace _LMR {
 
@@ -26,13 +27,14 @@ void GameManager::OnEnable() {
     LevelLoader::OnLoadLevelData.Subscribe(this, &GameManager::OnLoadLevelData);
     LevelController::LevelClearedPostDelay.Subscribe(this, &GameManager::OnLevelCleared);
     LevelController::LevelFailedPostDelay.Subscribe(this, &GameManager::OnLevelFailed);
-    // The Home button hooks in here once the UI buttons exist: GoHomeButton::Clicked -> OnClickedGoHomeButton.
+    GoHomeButton::Clicked.Subscribe(this, &GameManager::OnClickedGoHomeButton);
 }
 
 void GameManager::OnDisable() {
     LevelLoader::OnLoadLevelData.Unsubscribe(this, &GameManager::OnLoadLevelData);
     LevelController::LevelClearedPostDelay.Unsubscribe(this, &GameManager::OnLevelCleared);
     LevelController::LevelFailedPostDelay.Unsubscribe(this, &GameManager::OnLevelFailed);
+    GoHomeButton::Clicked.Unsubscribe(this, &GameManager::OnClickedGoHomeButton);
 }
 
 void GameManager::Start() {

@@ -9,6 +9,7 @@
 #include "framework/level/LevelData.h"
 #include "framework/level/LevelDataContainer.h"
 #include "framework/level/RandomManager.h"
+#include "framework/ui/CallbackButtons.h"
 
 namespace _LMR {
 
@@ -33,11 +34,17 @@ void LevelLoader::SetGlobalLevelIndex(int globalIndex) {
 int LevelLoader::MainCount() const { return CountOf(mainLevelsContainer); }
 
 void LevelLoader::OnEnable() {
-    // The level selector and the restart and continue buttons subscribe their handlers here once
-    // the UI exists (see the header).
+    // The level selector subscribes its handler here once the home screen exists (see the header).
+    InGameRestartButton::Clicked.Subscribe(this, &LevelLoader::OnClickedInGameRestartButton);
+    EndGameRestartButton::Clicked.Subscribe(this, &LevelLoader::OnClickedEndGameRestartButton);
+    EndGameContinueButton::Clicked.Subscribe(this, &LevelLoader::OnClickedEndGameContinueButton);
 }
 
-void LevelLoader::OnDisable() {}
+void LevelLoader::OnDisable() {
+    InGameRestartButton::Clicked.Unsubscribe(this, &LevelLoader::OnClickedInGameRestartButton);
+    EndGameRestartButton::Clicked.Unsubscribe(this, &LevelLoader::OnClickedEndGameRestartButton);
+    EndGameContinueButton::Clicked.Unsubscribe(this, &LevelLoader::OnClickedEndGameContinueButton);
+}
 
 void LevelLoader::Start() {
     const GameManager* gameManager = GameManager::Instance();

@@ -1,0 +1,54 @@
+#pragma once
+// The buttons of the pages, one class per announcement. Any number of buttons of a class may sit
+// on any page; they all raise the same class-wide event, and listeners cannot tell them apart.
+//   GoHomeButton           -> the game manager goes to the home screen
+//   InGameRestartButton    -> the level loader loads the current level again (in any state)
+//   EndGameRestartButton   -> the same from an end page; ignored while the game is in play
+//   EndGameContinueButton  -> the level loader moves on to the next level
+//   ParametersButton       -> the in-game screen opens or closes the settings pop-up
+#include "framework/ui/ButtonWithCallback.h"
+#include "framework/ui/ClassEvent.h"
+
+namespace _LMR {
+
+class GoHomeButton : public ButtonWithCallback {
+public:
+    static inline ClassEvent<GoHomeButton> Clicked;
+
+protected:
+    void OnButtonClick() override;
+};
+
+class InGameRestartButton : public ButtonWithCallback {
+public:
+    static inline ClassEvent<InGameRestartButton> Clicked;
+
+protected:
+    void OnButtonClick() override;
+};
+
+class EndGameRestartButton : public ButtonWithCallback {
+public:
+    static inline ClassEvent<EndGameRestartButton> Clicked;
+
+protected:
+    void OnButtonClick() override;
+};
+
+class EndGameContinueButton : public ButtonWithCallback {
+public:
+    static inline ClassEvent<EndGameContinueButton> Clicked;
+
+protected:
+    void OnButtonClick() override;
+};
+
+class ParametersButton : public ButtonWithCallback {
+public:
+    static inline ClassEvent<ParametersButton> Clicked;
+
+protected:
+    void OnButtonClick() override;
+};
+
+}  // namespace _LMR

@@ -1,0 +1,67 @@
+#include "framework/ui/ParametersPopUp.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"  // before Slider.h, whose inline setters need it
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "framework/feedback/HapticsManager.h"
+#include "framework/feedback/SoundManager.h"
+#include "framework/input/PlayerController.h"
+
+namespace _LMR {
+
+void ParametersPopUp::Awake() {
+    if (_sliderMusic) _musicListener = _sliderMusic->OnValueChanged().Subscribe([this](float v) { ChangeMusicVolume(v); });
+    if (_sliderSoundEffect)
+        _effectsListener = _sliderSoundEffect->OnValueChanged().Subscribe([this](float v) { ChangeSoundEffectVolume(v); });
+    if (_toggleHaptics) _hapticsListener = _toggleHaptics->OnValueChanged().Subscribe([this](bool on) { ToggleHaptics(on); });
+    _resumeListeners.clear();
+    for (auto& button : _resumeButtons)
+        _resumeListeners.push_back(button ? button->OnClick().Subscribe([this] { Resume(); }) : 0);
+    gameObject().SetActive(false);
+}
+
+void ParametersPopUp::OnEnable() {
+    PlayerController::BlockInput = true;
+    // Setting the controls raises their handlers when a value changes, which hands the values
+    // just read back to the managers: harmless, and the haptics picture follows the toggle.
+    if (const SoundManager* sound = SoundManager::Instance()) {
+        if (_sliderMusic) _sliderMusic->SetValue(sound->BackgroundMusicVolume());
+        if (_sliderSoundEffect) _sliderSoundEffect->SetValue(sound->SoundEffectVolume());
+    }
+    if (const HapticsManager* haptics = HapticsManager::Instance())
+        if (_toggleHaptics) _toggleHaptics->SetIsOn(haptics->HapticsEnabled());
+}
+
+void ParametersPopUp::OnDisable() { PlayerController::BlockInput = false; }
+
+void ParametersPopUp::OnDestroy() {
+    if (_sliderMusic) _sliderMusic->OnValueChanged().Unsubscribe(_musicListener);
+    if (_sliderSoundEffect) _sliderSoundEffect->OnValueChanged().Unsubscribe(_effectsListener);
+    if (_toggleHaptics) _toggleHaptics->OnValueChanged().Unsubscribe(_hapticsListener);
+    for (size_t i = 0; i < _resumeButtons.size() && i < _resumeListeners.size(); ++i)
+        if (_resumeButtons[i]) _resumeButtons[i]->OnClick().Unsubscribe(_resumeListeners[i]);
+}
+
+void ParametersPopUp::ChangeMusicVolume(float volume) {
+    if (SoundManager* sound = SoundManager::Instance()) sound->ChangeMusicVolume(volume);
+}
+
+void ParametersPopUp::ChangeSoundEffectVolume(float volume) {
+    if (SoundManager* sound = SoundManager::Instance()) sound->ChangeSoundEffectVolume(volume);
+}
+
+void ParametersPopUp::ToggleHaptics(bool isEnabled) {
+    if (HapticsManager* haptics = HapticsManager::Instance()) haptics->SetHapticsEnabled(isEnabled);
+    UpdateHapticsToggleView(isEnabled);
+}
+
+void ParametersPopUp::UpdateHapticsToggleView(bool isEnabled) {
+    if (hapticsToggleImage) hapticsToggleImage->SetSprite(isEnabled ? hapticsOnSprite : hapticsOffSprite);
+}
+
+void ParametersPopUp::Resume() { gameObject().SetActive(false); }
+
+}  // namespace _LMR
