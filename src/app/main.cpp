@@ -1,6 +1,4 @@
-#include <cstdio>
+// Stack Parade: the game in a window, or headless for level designers, QA and the tests.
+#include "app/App.h"
 
-int main() {
-    std::puts("Stack Parade: the game scene is not assembled yet.");
-    return 0;
-}
+int main(int argc, char** argv) { return app::RunGame(argc, argv); }

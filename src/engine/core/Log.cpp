@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <utility>
@@ -20,6 +21,15 @@ LogState& State() {
     static LogState state;
     return state;
 }
+
+// Log lines go to standard error, so a report written to standard output stays clean.
+spdlog::logger& Console() {
+    static std::shared_ptr<spdlog::logger> logger = [] {
+        auto l = spdlog::get("stack-parade");
+        return l ? l : spdlog::stderr_color_mt("stack-parade");
+    }();
+    return *logger;
+}
 }  // namespace
 
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
@@ -30,9 +40,9 @@ void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
     if (s.console) {
         switch (level) {
-            case LogLevel::Info: spdlog::info("{}", text); break;
-            case LogLevel::Warning: spdlog::warn("{}", text); break;
-            case LogLevel::Error: spdlog::error("{}", text); break;
+            case LogLevel::Info: Console().info("{}", text); break;
+            case LogLevel::Warning: Console().warn("{}", text); break;
+            case LogLevel::Error: Console().error("{}", text); break;
         }
     }
     // A sink may remove itself while it runs: iterate over a count fixed at the start.

@@ -1,0 +1,330 @@
+#include "app/GameScene.h"
+
+#include <filesystem>
+
+#include "app/PrefabConfig.h"
+#include "app/Prefabs.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/WavFile.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/services/Paths.h"
+#include "engine/tween/Tweens.h"
+#include "framework/feedback/CameraTargetPoints.h"
+#include "framework/feedback/FxManager.h"
+#include "framework/feedback/HapticsManager.h"
+#include "framework/feedback/MarrowCaller.h"
+#include "framework/feedback/NotificationsManager.h"
+#include "framework/level/LevelLoader.h"
+#include "framework/level/RandomManager.h"
+#include "framework/level/assets/AssetDatabase.h"
+#include "framework/level/assets/AssetLoader.h"
+#include "framework/level/assets/AssetSource.h"
+#include "framework/ui/GameUiBuilder.h"
+#include "framework/ui/HomeUiBuilder.h"
+#include "game/DockContainer.h"
+#include "game/StackBoardFraming.h"
+#include "game/StackCameraController.h"
+#include "game/StackGameManager.h"
+#include "game/StackGridLevelController.h"
+#include "game/StackGridManager.h"
+#include "game/StackManager.h"
+#include "game/StackPlayerController.h"
+#include "game/StackSoundManager.h"
+#include "game/WallSettings.h"
+#include "game/WallSettingsLoader.h"
+
+using namespace engine;
+
+namespace app {
+
+namespace {
+
+// The assets folder, plus one level file from elsewhere shown as levels/<its stem>.json.
+class OverlayAssetSource final : public _LMR::AssetSource {
+public:
+    OverlayAssetSource(std::filesystem::path root, std::filesystem::path extra) : _files(std::move(root)), _extra(std::move(extra)) {
+        _extraName = "levels/" + _extra.filename().string();
+    }
+    std::string Describe() const override { return _files.Describe() + " + " + _extra.string(); }
+    bool RootExists() const override { return _files.RootExists(); }
+    std::vector<std::string> ListJsonFiles(std::string_view folder) const override {
+        auto list = _files.ListJsonFiles(folder);
+        if (folder == "levels") {
+            std::erase(list, _extraName);
+            list.push_back(_extraName);
+        }
+        return list;
+    }
+    std::optional<std::string> ReadText(std::string_view relativePath, std::string& whyNot) const override {
+        if (relativePath != _extraName) return _files.ReadText(relativePath, whyNot);
+        _LMR::FileAssetSource outside(_extra.parent_path());
+        return outside.ReadText(_extra.filename().string(), whyNot);
+    }
+
+private:
+    _LMR::FileAssetSource _files;
+    std::filesystem::path _extra;
+    std::string _extraName;
+};
+
+AudioSource* AddSound(GameObject& owner, const std::string& folder, const std::string& file, bool loop = false) {
+    std::string error;
+    AudioClipPtr clip = LoadWav(folder + "/" + file, file, error);
+    // A missing sound is reported and the game plays on without it.
+    if (!clip) Log::Error(error);
+    GameObject* child = owner.GetScene().CreateObject("Sound " + file, &owner.transform());
+    return child->AddComponent<AudioSource>(clip, 1.0f, loop);
+}
+
+ParticleSystem* AddCelebration(GameObject& parent, const char* name, int burst, float speed) {
+    ParticleSettings s;
+    s.duration = 0.6f;
+    s.looping = false;
+    s.playOnEnable = false;
+    s.startLifetimeMin = 0.8f;
+    s.startLifetimeMax = 1.4f;
+    s.startSpeedMin = speed * 0.6f;
+    s.startSpeedMax = speed;
+    s.startSizeMin = 0.08f;
+    s.startSizeMax = 0.16f;
+    s.startColor = Color(1.0f, 0.85f, 0.3f, 1.0f);
+    s.gravity = 0.6f;
+    s.emissionRate = 0.0f;
+    s.bursts.push_back({0.0f, burst});
+    s.shape = ParticleShape::Sphere;
+    s.radius = 0.6f;
+    GameObject* o = parent.GetScene().CreateObject(name, &parent.transform());
+    o->transform().SetLocalPosition({0.0f, 1.5f, 0.0f});
+    return o->AddComponent<ParticleSystem>(s);
+}
+
+}  // namespace
+
+std::unique_ptr<GameScene> GameScene::Create(const GameSceneOptions& options, Clock& clock, std::string& error) {
+    std::unique_ptr<GameScene> game(new GameScene());
+    if (!game->Build(options, clock, error)) return nullptr;
+    return game;
+}
+
+GameScene::~GameScene() {
+    // Components unsubscribe while the assets they point at still exist.
+    _loop.reset();
+    _scene.reset();
+}
+
+bool GameScene::Build(const GameSceneOptions& options, Clock& clock, std::string& error) {
+    _assetsDir = options.assetsDir;
+    _assets = std::make_unique<_LMR::AssetDatabase>();
+    _LMR::AssetLoadReport report;
+    if (options.extraLevelFile.empty()) {
+        report = _LMR::AssetLoader::LoadFolder(_assetsDir, *_assets);
+    } else {
+        std::filesystem::path extra(options.extraLevelFile);
+        if (!std::filesystem::is_regular_file(extra)) {
+            error = "--level-file: cannot read '" + options.extraLevelFile + "'";
+            return false;
+        }
+        report = _LMR::AssetLoader::LoadAll(OverlayAssetSource(_assetsDir, extra), *_assets);
+        _extraLevel = _assets->FindLevel(extra.stem().string());
+        if (!_extraLevel) {
+            error = "--level-file: '" + options.extraLevelFile + "' does not load as a level (the log says why)";
+            return false;
+        }
+    }
+    if (!_assets->FindContainer("main")) {
+        error = "assets '" + _assetsDir + "': no main level list (containers/main.json) could be loaded";
+        return false;
+    }
+    LoadSceneValues(_assetsDir + "/scene.json", _values);
+
+    // Object templates: every prefab the levels, the board and the effects ask for by name.
+    _LMR::FileAssetSource source(_assetsDir);
+    _wallSettings = WallSettingsLoader::Load(source);
+    PrefabConfig config = PrefabConfig::Load(source);
+    std::vector<const _LMR::GridEntityType*> types = _assets->EntityTypes();
+    _prefabs = std::make_unique<PrefabLibrary>();
+    _prefabs->Build(config, types, _assets->FindGameSettings(), _wallSettings.get());
+    if (_wallSettings) _prefabs->BindWallPieces(*_wallSettings);
+    _assets->BindPrefabs(_prefabs->GetResolver());
+
+    _scene = std::make_unique<Scene>();
+    _scene->MakeCurrent();
+    _loop = std::make_unique<FrameLoop>(*_scene, clock);
+    Input::Install(*_loop);
+    Tweens::Install(*_loop);
+    ParticleSystem::Install(*_loop);
+
+    BuildManagers();
+    BuildBoardAndRow();
+    BuildCameraAndLook();
+    BuildSound();
+    if (options.withInterface) {
+        _ui = std::make_unique<_LMR::GameUi>(_LMR::BuildGameUi(*_scene));
+        _LMR::BuildHomeUi(*_scene, *_ui, _assets->FindContainer("main"));
+    }
+    return true;
+}
+
+void GameScene::BuildManagers() {
+    _managers = _scene->CreateObject("Managers");
+    _managers->AddComponent<StackGameManager>();
+    _managers->AddComponent<_LMR::RandomManager>();
+
+    auto* loader = _managers->AddComponent<_LMR::LevelLoader>();
+    loader->mainLevelsContainer = _assets->FindContainer("main");
+    loader->proceduralLevelsContainer = _assets->FindContainer("procedural");
+    loader->procFlowType = _values.proceduralRandom ? _LMR::LevelLoader::ProcFlowType::Random : _LMR::LevelLoader::ProcFlowType::Loop;
+
+    auto* fx = _managers->AddComponent<_LMR::FxManager>();
+    _prefabs->FillFxTable(fx->StringToFxPrefab());
+    _managers->AddComponent<_LMR::HapticsManager>();
+    auto* reminders = _managers->AddComponent<_LMR::NotificationsManager>();
+    reminders->notificationSettings = _assets->FindNotificationSettings();
+    _managers->AddComponent<_LMR::MarrowCaller>();
+}
+
+void GameScene::BuildBoardAndRow() {
+    GameObject* gridObject = _scene->CreateObject("Grid");
+    auto* grid = gridObject->AddComponent<StackGridManager>();
+    grid->gridCellPrefab = _prefabs->Cell();
+    grid->gridCellSize = _values.gridCellSize;
+    grid->gridCellActiveEntityGapSize = _values.activeEntityGapSize;
+    grid->gridCellInactiveEntityGapSize = _values.inactiveEntityGapSize;
+
+    GameObject* levelObject = _scene->CreateObject("Level");
+    auto* level = levelObject->AddComponent<StackGridLevelController>();
+    level->gridManager = grid;
+    level->prefabResolver = _prefabs->GetResolver();
+    level->waitBeforeNextLevelPart = _values.waitBeforeNextLevelPart;
+    level->waitBeforeWin = _values.waitBeforeWin;
+    level->waitBeforeLose = _values.waitBeforeLose;
+    level->SetDespawnDuration(_values.despawnDuration);
+    level->partWinFX = AddCelebration(*levelObject, "Part Win FX", 40, 4.0f);
+    level->levelWinFX = AddCelebration(*levelObject, "Level Win FX", 120, 6.0f);
+
+    // The slot row: a dock with its seven slots, and the exit point over the front border row.
+    GameObject* exit = _scene->CreateObject("Exit");
+    GameObject* dockObject = _scene->CreateObject("Dock");
+    auto* dock = dockObject->AddComponent<DockContainer>();
+    auto* dockLook = dockObject->AddComponent<MeshRenderer>(MeshKind::Box, Color(0.93f, 0.9f, 0.84f, 1.0f));
+    dockLook->SetCastShadows(true);
+    dockObject->transform().SetLocalScale({_values.slotSpacing * static_cast<float>(_values.slotCount) + 0.3f, 0.12f, 1.1f});
+    std::vector<Ref<GameObject>> slots;
+    for (int i = 0; i < _values.slotCount; ++i) {
+        GameObject* slot = _scene->CreateObject("Slot " + std::to_string(i));
+        GameObject* pad = _scene->CreateObject("Pad", &slot->transform());
+        pad->AddComponent<MeshRenderer>(MeshKind::Cylinder, Color(0.8f, 0.76f, 0.7f, 1.0f));
+        pad->transform().SetLocalScale({0.78f, 0.04f, 0.78f});
+        pad->transform().SetLocalPosition({0.0f, 0.07f, 0.0f});
+        slots.emplace_back(slot);
+    }
+    auto* stack = _managers->AddComponent<StackManager>();
+    stack->SetDock(dock);
+    stack->SetMainWayPoint(exit);
+    stack->SetWayPoints(slots);
+    stack->SetDelayBetweenCharacterUnstack(_values.delayBetweenCharacterUnstack);
+    stack->SetDelayBetweenAnimAndDespawn(_values.delayBetweenAnimAndDespawn);
+    stack->SetDelayBetweenAnimAndRefresh(_values.delayBetweenAnimAndRefresh);
+
+    auto* input = _managers->AddComponent<StackPlayerController>();
+    input->SetInteractableLayer(kCharactersLayerMask);
+
+    GameObject* framingObject = _scene->CreateObject("Board Framing");
+    auto* framing = framingObject->AddComponent<StackBoardFraming>();
+    framing->settings.slotSpacing = _values.slotSpacing;
+    framing->settings.slotRowGap = _values.slotGapFromExit;
+    framing->settings.cameraPitch = _values.cameraPitch;
+    framing->settings.marginFraction = _values.marginFraction;
+    framing->settings.topInsetFraction = _values.topInsetFraction;
+    framing->settings.bottomInsetFraction = _values.bottomInsetFraction;
+    framing->mainWayPoint = exit;
+    framing->slotRow = dockObject;
+    framing->slots = slots;
+}
+
+void GameScene::BuildCameraAndLook() {
+    GameObject* cameraObject = _scene->CreateObject("Main Camera");
+    _camera = cameraObject->AddComponent<Camera>();
+    _camera->SetFieldOfView(_values.fieldOfView);
+    _camera->SetClipPlanes(0.3f, 300.0f);
+
+    GameObject* markers = _scene->CreateObject("Camera Target Points");
+    auto* points = markers->AddComponent<_LMR::CameraTargetPoints>();
+    points->bottomLeft = _scene->CreateObject("BottomLeft", &markers->transform());
+    points->topLeft = _scene->CreateObject("TopLeft", &markers->transform());
+    points->bottomRight = _scene->CreateObject("BottomRight", &markers->transform());
+    points->topRight = _scene->CreateObject("TopRight", &markers->transform());
+
+    GameObject* ground = _scene->CreateObject("Ground");
+    auto* groundLook = ground->AddComponent<MeshRenderer>(MeshKind::Plane, Color(0.72f, 0.88f, 0.65f, 1.0f));
+    ground->transform().SetLocalScale({60.0f, 1.0f, 60.0f});
+    ground->transform().SetPosition({0.0f, -0.02f, 0.0f});
+
+    auto* cameraController = cameraObject->AddComponent<StackCameraController>();
+    cameraController->camera = _camera;
+    cameraController->cameraTargetPoints = points;
+    cameraController->_groundRenderer = groundLook;
+    cameraController->_periodBeforeChange = _values.periodBeforeChange;
+    for (const PaletteValues& p : _values.palettes) {
+        StackCameraController::Palette palette;
+        palette.skybox.topColor = p.skyTop;
+        palette.skybox.horizonColor = p.skyHorizon;
+        palette.ground.color = p.ground;
+        palette.shadowColor = p.shadow;
+        cameraController->_newPalette.push_back(palette);
+    }
+    if (!_values.palettes.empty()) {
+        // The scene's own look is the first palette, so a load before the first frame looks right.
+        const PaletteValues& p = _values.palettes.front();
+        RenderSettings& look = RenderSettings::Current();
+        look.skyTopColor = p.skyTop;
+        look.skyHorizonColor = p.skyHorizon;
+        look.shadowColor = p.shadow;
+        groundLook->SetColor(p.ground);
+    }
+
+    for (auto* framing : {_scene->FindComponent<StackBoardFraming>()}) {
+        if (!framing) continue;
+        framing->camera = _camera;
+        framing->targetPoints = points;
+    }
+}
+
+void GameScene::BuildSound() {
+    GameObject* soundObject = _scene->CreateObject("Sound");
+    auto* sound = soundObject->AddComponent<StackSoundManager>();
+    const std::string folder = _assetsDir + "/sounds";
+    sound->backgroundMusic = AddSound(*soundObject, folder, _values.musicSound, true);
+    sound->win = AddSound(*soundObject, folder, _values.winSound);
+    sound->lose = AddSound(*soundObject, folder, _values.loseSound);
+    sound->dockMatch = AddSound(*soundObject, folder, _values.matchSound);
+    sound->touch = AddSound(*soundObject, folder, _values.touchSound);
+    sound->arriveOnDock.AudioSource = AddSound(*soundObject, folder, _values.arriveSound);
+    sound->arriveOnDock.randomizePitch = true;
+    sound->arriveOnDock.minPitch = 0.92f;
+    sound->arriveOnDock.maxPitch = 1.12f;
+}
+
+_LMR::LevelLoader* GameScene::Loader() const { return _LMR::LevelLoader::Instance(); }
+StackGridLevelController* GameScene::LevelController() const { return _scene->FindComponent<StackGridLevelController>(); }
+StackGridManager* GameScene::Grid() const { return _scene->FindComponent<StackGridManager>(); }
+StackManager* GameScene::Stack() const { return StackManager::Instance(); }
+
+int GameScene::MainLevelCount() const {
+    const auto* c = _assets->FindContainer("main");
+    return c ? c->Count() : 0;
+}
+
+int GameScene::ProceduralLevelCount() const {
+    const auto* c = _assets->FindContainer("procedural");
+    return c ? c->Count() : 0;
+}
+
+}  // namespace app

@@ -1,0 +1,87 @@
+#pragma once
+// The whole game scene, assembled from assets/: every manager, the board, the slot row with its
+// exit, the camera, sounds, effects and the interface. The same assembly serves the window, the
+// headless runs and the tests; only the clock and the backends differ.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/SceneValues.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+class Camera;
+class GameObject;
+}  // namespace engine
+namespace _LMR {
+class AssetDatabase;
+class LevelData;
+class LevelLoader;
+struct GameUi;
+}  // namespace _LMR
+class StackGridLevelController;
+class StackGridManager;
+class StackManager;
+class StackBoardFraming;
+class WallSettings;
+
+namespace app {
+
+class PrefabLibrary;
+
+struct GameSceneOptions {
+    std::string assetsDir;
+    bool withInterface = true;  // the pages, buttons and pop-ups
+    // A level file of our format to add to the game (played with LoadLevel on the returned level).
+    std::string extraLevelFile;
+};
+
+class GameScene {
+public:
+    // Null with a one-line reason in `error` when the assets cannot make a playable game.
+    static std::unique_ptr<GameScene> Create(const GameSceneOptions& options, engine::Clock& clock, std::string& error);
+    ~GameScene();
+    GameScene(const GameScene&) = delete;
+    GameScene& operator=(const GameScene&) = delete;
+
+    engine::Scene& GetScene() { return *_scene; }
+    engine::FrameLoop& Loop() { return *_loop; }
+    const _LMR::AssetDatabase& Assets() const { return *_assets; }
+    const SceneValues& Values() const { return _values; }
+
+    _LMR::LevelLoader* Loader() const;
+    StackGridLevelController* LevelController() const;
+    StackGridManager* Grid() const;
+    StackManager* Stack() const;
+    engine::Camera* GetCamera() const { return _camera; }
+    const _LMR::GameUi* Interface() const { return _ui.get(); }
+    // The level of GameSceneOptions::extraLevelFile, or null.
+    const _LMR::LevelData* ExtraLevel() const { return _extraLevel; }
+    // Number of levels the loader can reach by global index before the procedural ones loop.
+    int MainLevelCount() const;
+    int ProceduralLevelCount() const;
+
+private:
+    GameScene() = default;
+    bool Build(const GameSceneOptions& options, engine::Clock& clock, std::string& error);
+    void BuildManagers();
+    void BuildBoardAndRow();
+    void BuildCameraAndLook();
+    void BuildSound();
+
+    std::unique_ptr<_LMR::AssetDatabase> _assets;
+    std::unique_ptr<WallSettings> _wallSettings;
+    std::unique_ptr<PrefabLibrary> _prefabs;
+    std::unique_ptr<engine::Scene> _scene;
+    std::unique_ptr<engine::FrameLoop> _loop;
+    std::unique_ptr<_LMR::GameUi> _ui;
+    SceneValues _values;
+    std::string _assetsDir;
+    const _LMR::LevelData* _extraLevel = nullptr;
+    engine::Camera* _camera = nullptr;
+    engine::GameObject* _managers = nullptr;
+};
+
+}  // namespace app

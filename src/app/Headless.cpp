@@ -1,0 +1,133 @@
+#include "app/Headless.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+#include "app/GameScene.h"
+#include "app/PlayDriver.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
+#include "engine/core/Random.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/services/Services.h"
+#include "engine/ui/Canvas.h"
+#include "framework/level/LevelData.h"
+#include "framework/level/LevelLoader.h"
+
+using namespace engine;
+
+namespace app {
+
+namespace {
+constexpr int kScreenWidth = 540, kScreenHeight = 960;
+
+nlohmann::json EventJson(const PlayEvent& e) {
+    nlohmann::json j{{"frame", e.frame}, {"type", e.type}};
+    if (e.type == "state") j["state"] = e.state;
+    if (e.type == "part") j["index"] = e.index;
+    if (e.type == "tap") {
+        j["cell"] = {e.cell.x, e.cell.y};
+        j["sent"] = e.sent;
+    }
+    if (e.type == "match") j["kind"] = e.kind;
+    return j;
+}
+
+void PrintSummary(const nlohmann::json& report) {
+    std::printf("Stack Parade (headless): %s, level %s (global index %d): %s after %.1f s of play, %d frames.\n",
+                report["mode"].get<std::string>().c_str(), report["level"].get<std::string>().c_str(), report["globalIndex"].get<int>(),
+                report["result"].get<std::string>().c_str(), report["seconds"].get<double>(), report["frames"].get<int>());
+    int taps = 0, matches = 0;
+    for (const auto& e : report["events"]) {
+        taps += e["type"] == "tap";
+        matches += e["type"] == "match";
+    }
+    std::printf("  %d taps, %d matches; row left: %zu characters.\n", taps, matches, report["row"].size());
+}
+}  // namespace
+
+int RunHeadless(const Options& options) {
+    ResetProcessState();
+    if (options.seed) Random::InitState(*options.seed);
+    // The player's progress: a file when asked, else a store that lives only for this run.
+    if (!options.prefsFile.empty() && !PrefsStore::OpenFile(options.prefsFile)) {
+        std::fprintf(stderr, "stack-parade: --prefs: cannot open '%s'\n", options.prefsFile.c_str());
+        return 2;
+    }
+    Audio::SetBackend(std::make_shared<RecordingAudioBackend>());
+    Services::RecordNotifications();
+    Services::RecordHaptics();
+    Services::RecordAnalytics();
+    Camera::SetScreenSize(kScreenWidth, kScreenHeight);
+    Canvas::SetScreenSize({static_cast<float>(kScreenWidth), static_cast<float>(kScreenHeight)});
+
+    ManualClock clock(60.0f);
+    GameSceneOptions sceneOptions;
+    sceneOptions.assetsDir = options.assetsDir;
+    sceneOptions.extraLevelFile = options.levelFile;
+    std::string error;
+    auto game = GameScene::Create(sceneOptions, clock, error);
+    if (!game) {
+        std::fprintf(stderr, "stack-parade: %s\n", error.c_str());
+        return 2;
+    }
+    if (options.level && *options.level >= game->MainLevelCount() && game->ProceduralLevelCount() == 0) {
+        std::fprintf(stderr, "stack-parade: --level: there are %d levels (0 to %d)\n", game->MainLevelCount(), game->MainLevelCount() - 1);
+        return 2;
+    }
+
+    PlayDriver driver(*game);
+    driver.SetTaps(options.taps);
+    driver.SetAutoplay(options.autoplay);
+
+    // --level N becomes the player's position, so the first frame loads it like a saved level
+    // (and Continue goes on from there).
+    if (options.level) PrefsStore::Instance().SetInt(_LMR::LevelLoader::kGlobalLevelIndexKey, *options.level);
+    FrameLoop& loop = game->Loop();
+    loop.Step();
+    if (game->ExtraLevel())
+        if (auto* loader = game->Loader()) loader->LoadLevel(game->ExtraLevel());
+    const int maxFrames = static_cast<int>(options.maxSeconds * 60.0f);
+    int frames = 1;
+    for (; frames < maxFrames; ++frames) {
+        loop.Step();
+        driver.AfterFrame();
+        if (driver.Finished()) break;
+        if (!options.autoplay && driver.ScriptDone() && driver.IsIdle() && !driver.InPartPause()) break;
+        if (options.autoplay && driver.Stuck()) break;
+    }
+
+    nlohmann::json report;
+    const _LMR::LevelData* level = game->Loader() ? game->Loader()->CurrentLevelData() : nullptr;
+    report["level"] = level ? level->Name() : std::string();
+    report["globalIndex"] = _LMR::LevelLoader::GlobalLevelIndex();
+    report["result"] = driver.Won() ? "won" : driver.Lost() ? "lost" : "unfinished";
+    report["frames"] = Time::FrameCount();
+    report["seconds"] = Time::SecondsD();
+    report["mode"] = options.autoplay ? "autoplay" : options.taps.empty() ? "idle" : "taps";
+    nlohmann::json events = nlohmann::json::array();
+    for (const PlayEvent& e : driver.Events()) events.push_back(EventJson(e));
+    report["events"] = events;
+    report["row"] = driver.RowTypes();
+
+    if (options.report == "-") {
+        std::cout << report.dump(2) << std::endl;
+    } else {
+        if (!options.report.empty()) {
+            std::ofstream out(options.report);
+            if (!out || !(out << report.dump(2) << '\n')) {
+                std::fprintf(stderr, "stack-parade: --report: cannot write '%s'\n", options.report.c_str());
+                return 2;
+            }
+        }
+        PrintSummary(report);
+    }
+    return 0;
+}
+
+}  // namespace app
