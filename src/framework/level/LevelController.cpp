@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/particles/ParticleSystem.h"
 #include "framework/core/GameManager.h"
+#include "framework/feedback/InGameFeedbackText.h"
 #include "framework/input/PlayerController.h"
 #include "framework/level/LevelData.h"
 #include "framework/level/LevelLoader.h"
@@ -123,5 +124,7 @@ void LevelController::CancelPendingSequences() {
     for (const engine::RoutineHandle& handle : _pendingSequences) StopRoutine(handle);
     _pendingSequences.clear();
 }
+
+void LevelController::ShowSpriteFeedback() { InGameFeedbackText::ShowSpriteFeedback.Raise(); }
 
 }  // namespace _LMR

@@ -78,12 +78,11 @@ protected:
     void Update() override;
     virtual void LaunchNextLevelPart();
 
-    // The two pieces of the game the sequences reach into. The feedback picture becomes one line
-    // once it exists:
-    //   ShowSpriteFeedback   -> InGameFeedbackText::ShowSpriteFeedback.Raise()
+    // The two pieces of the game the sequences reach into.
     // Silences taps until the next level load (PlayerController::BlockInput).
     virtual void BlockPlayerInput();
-    virtual void ShowSpriteFeedback() {}
+    // Pops up the reward picture (InGameFeedbackText::ShowSpriteFeedback).
+    virtual void ShowSpriteFeedback();
 
     bool IsLastLevelPart() const { return _currentLevelPartIndex + 1 >= LevelPartCount(); }
 
