@@ -16,8 +16,16 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/services/Paths.h"
 #include "engine/tween/Tweens.h"
+#include "engine/anim/Animator.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiObjects.h"
 #include "framework/feedback/CameraTargetPoints.h"
+#include "framework/feedback/FeedbackPicturePop.h"
 #include "framework/feedback/FxManager.h"
+#include "framework/feedback/InGameFeedbackText.h"
 #include "framework/feedback/HapticsManager.h"
 #include "framework/feedback/MarrowCaller.h"
 #include "framework/feedback/NotificationsManager.h"
@@ -168,6 +176,7 @@ bool GameScene::Build(const GameSceneOptions& options, Clock& clock, std::string
     if (options.withInterface) {
         _ui = std::make_unique<_LMR::GameUi>(_LMR::BuildGameUi(*_scene));
         _LMR::BuildHomeUi(*_scene, *_ui, _assets->FindContainer("main"));
+        BuildRewardPicture();
     }
     return true;
 }
@@ -310,6 +319,29 @@ void GameScene::BuildSound() {
     sound->arriveOnDock.randomizePitch = true;
     sound->arriveOnDock.minPitch = 0.92f;
     sound->arriveOnDock.maxPitch = 1.12f;
+}
+
+void GameScene::BuildRewardPicture() {
+    // The picture that pops up over the board when a level is cleared.
+    RectTransform* rect = CreateUiObject(*_scene, "Reward Picture", &_ui->canvas->transform(), {0.5f, 0.6f}, {0.5f, 0.6f},
+                                         Vec2(0.5f), Vec2(0.0f), {520.0f, 520.0f});
+    GameObject& o = rect->gameObject();
+    auto* group = o.AddComponent<CanvasGroup>();
+    group->SetAlpha(0.0f);
+    group->SetBlocksRaycasts(false);
+    group->SetInteractable(false);
+    auto* image = o.AddComponent<Image>();
+    image->SetRaycastTarget(false);
+    auto* animator = o.AddComponent<Animator>();
+    animator->AddTrigger(_LMR::InGameFeedbackText::kPlayTrigger);
+    auto* feedback = o.AddComponent<_LMR::InGameFeedbackText>();
+    feedback->animator = animator;
+    feedback->imageToChange = image;
+    for (const char* name : {"win_picture_stars", "win_picture_crown", "win_picture_medal", "win_picture_trophy"})
+        feedback->sprites.emplace_back(name);
+    auto* pop = o.AddComponent<_LMR::FeedbackPicturePop>();
+    pop->animator = animator;
+    pop->group = group;
 }
 
 _LMR::LevelLoader* GameScene::Loader() const { return _LMR::LevelLoader::Instance(); }

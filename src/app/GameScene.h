@@ -70,6 +70,7 @@ private:
     void BuildBoardAndRow();
     void BuildCameraAndLook();
     void BuildSound();
+    void BuildRewardPicture();
 
     std::unique_ptr<_LMR::AssetDatabase> _assets;
     std::unique_ptr<WallSettings> _wallSettings;
