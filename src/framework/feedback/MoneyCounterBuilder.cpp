@@ -1,0 +1,65 @@
+#include "framework/feedback/MoneyCounterBuilder.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiObjects.h"
+#include "framework/feedback/FlyingObjSpawner.h"
+#include "framework/feedback/UIFlyingObjController.h"
+#include "framework/feedback/UIFlyingObjImage.h"
+#include "framework/ui/HomeSprites.h"
+#include "framework/ui/UiSprites.h"
+
+namespace _LMR {
+
+MoneyCounterUi BuildMoneyCounter(engine::Scene& scene, const GameUi& gameUi, const engine::Prefab* coinPrefab,
+                                 const RewardSettings& rewards, const UiLayout& uiLayout,
+                                 const MoneyCounterLayout& layout) {
+    using engine::Vec2;
+    MoneyCounterUi money;
+    const Vec2 topRight(1.0f, 1.0f), left(0.0f, 0.5f), centre(0.5f);
+    const float y = -(uiLayout.safeTop + uiLayout.iconButtonSize + 24.0f);
+    engine::RectTransform* pill = engine::CreateUiObject(scene, "MoneyCounter", &gameUi.canvas->transform(), topRight,
+                                                         topRight, topRight, Vec2(-uiLayout.margin, y), layout.size);
+    auto* backing = pill->gameObject().AddComponent<engine::Image>();
+    backing->SetColor(uiLayout.colors.backing);
+    backing->SetSprite(engine::Sprite(UiSprites::kPill));
+    backing->SetRaycastTarget(false);
+
+    const float inset = (layout.size.y - layout.coinSize) * 0.5f;
+    engine::RectTransform* coin = engine::CreateUiObject(scene, "MoneyCoin", &pill->transform(), left, left, centre,
+                                                         Vec2(inset + layout.coinSize * 0.5f, 0.0f), Vec2(layout.coinSize));
+    auto* coinPicture = coin->gameObject().AddComponent<engine::Image>();
+    coinPicture->SetSprite(engine::Sprite(HomeSprites::kCoin));
+    coinPicture->SetPreserveAspect(true);
+    coinPicture->SetRaycastTarget(false);
+    money.coinImage = coin->gameObject().AddComponent<UIFlyingObjImage>();
+
+    const float textLeft = inset * 2.0f + layout.coinSize;
+    engine::RectTransform* amount =
+        engine::CreateUiObject(scene, "MoneyAmount", &pill->transform(), Vec2(0.0f), Vec2(1.0f), centre,
+                               Vec2((textLeft - inset) * 0.5f, 0.0f), Vec2(-(textLeft + inset), 0.0f));
+    money.amountText = amount->gameObject().AddComponent<engine::Text>();
+    money.amountText->SetText("0");
+    money.amountText->SetFontSize(layout.fontSize);
+    money.amountText->SetColor(uiLayout.colors.text);
+
+    money.spawner = scene.CreateObject("RewardCoins")->AddComponent<FlyingObjSpawner>();
+    money.spawner->flyingObjPrefab = coinPrefab;
+    money.spawner->flyingObjUI = money.coinImage;
+
+    money.controller = pill->gameObject().AddComponent<UIFlyingObjController>();
+    money.controller->objectValue = layout.coinValue;
+    money.controller->flyingObjImage = money.coinImage;
+    money.controller->text = money.amountText;
+    money.controller->flyingObjSpawner = money.spawner;
+    money.controller->regularMatchSettings = rewards.regularMatch;
+    money.controller->sameColorMatchSettings = rewards.sameColorMatch;
+    money.controller->endWinMatchSettings = rewards.endWinMatch;
+    return money;
+}
+
+}  // namespace _LMR

@@ -1,0 +1,330 @@
+#include "framework/ui/HomeUiBuilder.h"
+
+#include <fmt/format.h>
+
+#include <string>
+#include <utility>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RecyclingListView.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiObjects.h"
+#include "framework/ui/HomeCellView.h"
+#include "framework/ui/HomeHowToPlayMenu.h"
+#include "framework/ui/HomeLevelLabel.h"
+#include "framework/ui/HomeLevelSelector.h"
+#include "framework/ui/HomeSprites.h"
+#include "framework/ui/StartPlayingButton.h"
+#include "framework/ui/UIHomeScreenManager.h"
+#include "framework/ui/UIPageFade.h"
+#include "framework/ui/UIPageFadeWithButton.h"
+#include "framework/ui/UIPageSelectionController.h"
+#include "framework/ui/UIPageSelector.h"
+#include "framework/ui/UIPageSlide.h"
+#include "framework/ui/UiSprites.h"
+
+namespace _LMR {
+
+namespace {
+
+using engine::Color;
+using engine::RectTransform;
+using engine::Vec2;
+
+const Vec2 kTop{0.5f, 1.0f}, kCenter{0.5f, 0.5f}, kLeft{0.0f, 0.5f}, kRight{1.0f, 0.5f}, kBottom{0.5f, 0.0f};
+
+// Keeps the level card's template alive as long as the list that builds cards from it.
+class CellTemplateKeeper : public engine::Component {
+public:
+    std::shared_ptr<engine::Prefab> prefab;
+};
+
+// The bar opens with the first page's selector highlighted. The manager announces its first page
+// while it is being created, before any selector listens; this sets the look on the first frame.
+class HighlightFirstPageSelector : public engine::Component {
+public:
+    engine::Ref<UIHomeScreenManager> manager;
+    std::vector<engine::Ref<UIPageSelector>> selectors;
+
+protected:
+    void Start() override {
+        const UIHomeScreenManager* m = manager.Get();
+        if (m == nullptr) return;
+        for (const auto& selector : selectors)
+            if (UIPageSelector* s = selector.Get(); s != nullptr && s->CorrespondingPage() == m->Current())
+                s->SetSelected(true);
+    }
+};
+
+class HomeBuilder {
+public:
+    HomeBuilder(engine::Scene& scene, const GameUi& gameUi, const LevelDataContainer* levels, const UiLayout& ui,
+                const HomeUiLayout& layout)
+        : _scene(scene), _gameUi(gameUi), _levels(levels), _ui(ui), _layout(layout), _colors(ui.colors) {}
+
+    HomeUi Build();
+
+private:
+    RectTransform* Place(const std::string& name, engine::Transform& parent, Vec2 anchor, Vec2 position, Vec2 size) {
+        return engine::CreateUiObject(_scene, name, &parent, anchor, anchor, anchor, position, size);
+    }
+    RectTransform* Stretch(const std::string& name, engine::Transform& parent) {
+        return engine::CreateStretchedUiObject(_scene, name, &parent);
+    }
+    // A child filling its parent but for insets on each side.
+    RectTransform* Inset(const std::string& name, engine::Transform& parent, float left, float right, float top,
+                         float bottom) {
+        return engine::CreateUiObject(_scene, name, &parent, Vec2(0.0f), Vec2(1.0f), kCenter,
+                                      Vec2((left - right) * 0.5f, (bottom - top) * 0.5f),
+                                      Vec2(-(left + right), -(top + bottom)));
+    }
+    engine::Image* AddImage(RectTransform& rect, const Color& color, const char* sprite, bool catchesPointer) {
+        auto* image = rect.gameObject().AddComponent<engine::Image>();
+        image->SetColor(color);
+        if (sprite != nullptr) image->SetSprite(engine::Sprite(sprite));
+        image->SetRaycastTarget(catchesPointer);
+        return image;
+    }
+    engine::Text* AddText(RectTransform& rect, std::string text, int fontSize,
+                          engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter) {
+        auto* label = rect.gameObject().AddComponent<engine::Text>();
+        label->SetText(std::move(text));
+        label->SetFontSize(fontSize);
+        label->SetAlignment(alignment);
+        label->SetColor(_colors.text);
+        return label;
+    }
+    template <typename T>
+    T* MakePage(const std::string& name, engine::Transform& parent, float show, float hide) {
+        RectTransform* rect = Stretch(name, parent);
+        rect->gameObject().AddComponent<engine::Canvas>();
+        rect->gameObject().AddComponent<engine::CanvasGroup>();
+        T* page = rect->gameObject().AddComponent<T>();
+        page->showDuration = show;
+        page->hideDuration = hide;
+        return page;
+    }
+    // A wide pill button with a label; the plain UI button is returned.
+    engine::Button* PillButton(const std::string& name, engine::Transform& parent, Vec2 anchor, Vec2 position,
+                               const Color& color, const std::string& label) {
+        RectTransform* rect = engine::CreateUiObject(_scene, name, &parent, anchor, anchor, kCenter, position,
+                                                     _ui.wideButtonSize);
+        AddImage(*rect, color, UiSprites::kPill, true);
+        auto* button = rect->gameObject().AddComponent<engine::Button>();
+        AddText(*Stretch(name + "Label", rect->transform()), label, _ui.buttonFontSize);
+        return button;
+    }
+    void Title(engine::Transform& page, const std::string& text) {
+        AddText(*Place("Title", page, kTop, Vec2(0.0f, -_ui.safeTop), Vec2(640.0f, _layout.titleHeight)),
+                text, _ui.titleFontSize);
+    }
+    // Where content may start below the top of the screen: under the money counter's row.
+    float ContentTop() const { return _ui.safeTop + _ui.iconButtonSize + 24.0f + 88.0f + 40.0f; }
+
+    void BuildLevelsPage(HomeUi& home, engine::Transform& page);
+    void BuildPlayPage(HomeUi& home, engine::Transform& page);
+    void BuildRulesPage(HomeUi& home, engine::Transform& page);
+    void BuildBar(HomeUi& home, engine::Transform& screen);
+    std::shared_ptr<engine::Prefab> MakeCellPrefab() const;
+
+    engine::Scene& _scene;
+    const GameUi& _gameUi;
+    const LevelDataContainer* _levels;
+    const UiLayout& _ui;
+    const HomeUiLayout& _layout;
+    const UiColors& _colors;
+};
+
+HomeUi HomeBuilder::Build() {
+    HomeUi home;
+    engine::Transform& content = _gameUi.homeContent->transform();
+    RectTransform* screen = Stretch("HomeScreen", content);
+    // The pages fill the screen above the bar. They slide by the full canvas width.
+    RectTransform* area = Inset("HomePages", screen->transform(), 0.0f, 0.0f, 0.0f, _layout.barHeight + _ui.safeBottom);
+    const char* names[3] = {"LevelsPage", "PlayPage", "RulesPage"};
+    for (int i = 0; i < 3; ++i)
+        home.pages[static_cast<size_t>(i)] =
+            MakePage<UIPageSlide>(names[i], area->transform(), _layout.pageShowDuration, _layout.pageHideDuration);
+    UIPageSlide* playPage = home.pages[1];
+    playPage->hideOnAwake = false;  // the page the home screen opens on
+    BuildLevelsPage(home, home.pages[0]->transform());
+    BuildPlayPage(home, playPage->transform());
+    BuildRulesPage(home, home.pages[2]->transform());
+    BuildBar(home, screen->transform());
+
+    // Added once its pages exist, so that its creation finds them set up.
+    home.homeScreenManager = screen->gameObject().AddComponent<UIHomeScreenManager>();
+    home.homeScreenManager->defaultPage = playPage;
+    auto* highlight = screen->gameObject().AddComponent<HighlightFirstPageSelector>();
+    highlight->manager = home.homeScreenManager;
+    for (UIPageSelector* selector : home.selectors) highlight->selectors.emplace_back(selector);
+    return home;
+}
+
+std::shared_ptr<engine::Prefab> HomeBuilder::MakeCellPrefab() const {
+    const UiColors colors = _colors;
+    const int numberFont = _ui.titleFontSize;
+    const int nameFont = _ui.hudFontSize;
+    const float height = _layout.cellSize;
+    auto prefab = std::make_shared<engine::Prefab>();
+    prefab->name = "HomeLevelCell";
+    prefab->build = [colors, numberFont, nameFont, height](engine::Scene& scene) {
+        engine::GameObject* cell = scene.CreateObject("HomeLevelCell");
+        cell->AddComponent<RectTransform>();
+        auto* background = cell->AddComponent<engine::Image>();
+        background->SetColor(colors.panel);
+        background->SetSprite(engine::Sprite(HomeSprites::kCell));
+        cell->AddComponent<engine::Button>();
+
+        const float badge = height - 80.0f;
+        RectTransform* number = engine::CreateUiObject(scene, "LevelNumber", &cell->transform(), kLeft, kLeft, kLeft,
+                                                       Vec2(40.0f, 0.0f), Vec2(badge));
+        auto* disc = number->gameObject().AddComponent<engine::Image>();
+        disc->SetColor(colors.secondary);
+        disc->SetSprite(engine::Sprite(UiSprites::kCircle));
+        disc->SetRaycastTarget(false);
+        RectTransform* numberLabel = engine::CreateStretchedUiObject(scene, "LevelNumberText", &number->transform());
+        auto* numberText = numberLabel->gameObject().AddComponent<engine::Text>();
+        numberText->SetFontSize(numberFont);
+        numberText->SetColor(colors.text);
+
+        const float nameLeft = 40.0f + badge + 40.0f, nameRight = 200.0f;
+        RectTransform* name = engine::CreateUiObject(scene, "LevelName", &cell->transform(), Vec2(0.0f), Vec2(1.0f),
+                                                     kCenter, Vec2((nameLeft - nameRight) * 0.5f, 0.0f),
+                                                     Vec2(-(nameLeft + nameRight), 0.0f));
+        auto* nameText = name->gameObject().AddComponent<engine::Text>();
+        nameText->SetFontSize(nameFont);
+        nameText->SetAlignment(engine::TextAnchor::MiddleLeft);
+        nameText->SetColor(colors.text);
+
+        RectTransform* mark = engine::CreateUiObject(scene, "SelectedMark", &cell->transform(), kRight, kRight, kRight,
+                                                     Vec2(-48.0f, 0.0f), Vec2(120.0f));
+        auto* markImage = mark->gameObject().AddComponent<engine::Image>();
+        markImage->SetColor(colors.dotActive);
+        markImage->SetSprite(engine::Sprite(HomeSprites::kIconPlay));
+        markImage->SetPreserveAspect(true);
+        markImage->SetRaycastTarget(false);
+
+        // Last: the cell takes the button of its own object when it is created.
+        auto* view = cell->AddComponent<HomeCellView>();
+        view->selfImage = background;
+        view->selectedSprite = engine::Sprite(HomeSprites::kCellSelected);
+        view->unselectedSprite = engine::Sprite(HomeSprites::kCell);
+        view->selectedImage = markImage;
+        view->levelNumberText = numberText;
+        view->levelNameText = nameText;
+        markImage->SetEnabled(false);
+        return cell;
+    };
+    return prefab;
+}
+
+void HomeBuilder::BuildLevelsPage(HomeUi& home, engine::Transform& page) {
+    Title(page, "Levels");
+    RectTransform* listRect = Inset("LevelList", page, _ui.margin, _ui.margin, ContentTop(), _layout.cellSpacing);
+    AddImage(*listRect, Color::Clear(), nullptr, true);  // a finger between two cards still scrolls
+    home.levelList = listRect->gameObject().AddComponent<engine::RecyclingListView>();
+    home.levelList->SetSpacing(_layout.cellSpacing);
+    home.levelList->SetPadding(0.0f, _layout.cellSpacing);
+
+    home.cellPrefab = MakeCellPrefab();
+    listRect->gameObject().AddComponent<CellTemplateKeeper>()->prefab = home.cellPrefab;
+    home.levelSelector = listRect->gameObject().AddComponent<HomeLevelSelector>();
+    home.levelSelector->cellSize = _layout.cellSize;
+    home.levelSelector->parentPage = _gameUi.homePage;
+    home.levelSelector->levelDataContainer = _levels;
+    home.levelSelector->scroller = home.levelList;
+    home.levelSelector->homeCellViewPrefab = home.cellPrefab.get();
+}
+
+void HomeBuilder::BuildPlayPage(HomeUi& home, engine::Transform& page) {
+    const float top = ContentTop();
+    AddText(*Place("GameTitle", page, kTop, Vec2(0.0f, -top), Vec2(1000.0f, 200.0f)), "Stack Parade",
+            _ui.titleFontSize + 32);
+    RectTransform* levelRect = Place("SavedLevel", page, kTop, Vec2(0.0f, -top - 220.0f), Vec2(800.0f, 120.0f));
+    engine::Text* levelText = AddText(*levelRect, "Level 1", _ui.hudFontSize);
+    home.levelLabel = levelRect->gameObject().AddComponent<HomeLevelLabel>();
+    home.levelLabel->text = levelText;
+    home.levelLabel->page = _gameUi.homePage;
+    engine::Button* play = PillButton("PlayButton", page, Vec2(0.5f, 0.3f), Vec2(0.0f), _colors.primary, "Play");
+    home.playButton = play->gameObject().AddComponent<StartPlayingButton>();
+}
+
+void HomeBuilder::BuildRulesPage(HomeUi& home, engine::Transform& page) {
+    Title(page, "How to play");
+    RectTransform* body = Inset("RulesBody", page, 0.0f, 0.0f, ContentTop(), 0.0f);
+    // Under the walk-through, reachable once it has hidden itself.
+    engine::Button* replay = PillButton("ReplayButton", body->transform(), kCenter, Vec2(0.0f), _colors.secondary,
+                                        "Show again");
+
+    home.howToPlay = MakePage<HomeHowToPlayMenu>("HowToPlay", body->transform(), _ui.pageShowDuration,
+                                                  _ui.pageHideDuration);
+    home.howToPlay->replayOnShowOf = home.pages[2];
+    home.howToPlay->replayButton = replay;
+    const size_t count = _layout.rulesTexts.size();
+    for (size_t i = 0; i < count; ++i) {
+        auto* card = MakePage<UIPageFadeWithButton>(fmt::format("RulesCard{}", i + 1), home.howToPlay->transform(),
+                                                    _ui.pageShowDuration, _ui.pageHideDuration);
+        engine::Transform& c = card->transform();
+        RectTransform* panel = Place("Panel", c, kCenter, Vec2(0.0f), Vec2(920.0f, 760.0f));
+        AddImage(*panel, _colors.panel, UiSprites::kRoundedPanel, true);
+        AddText(*Place("Step", panel->transform(), kTop, Vec2(0.0f, -40.0f), Vec2(400.0f, 80.0f)),
+                fmt::format("{} / {}", i + 1, count), _ui.bodyFontSize);
+        AddText(*engine::CreateUiObject(_scene, "Text", &panel->transform(), Vec2(0.0f), Vec2(1.0f), kCenter,
+                                        Vec2(0.0f, 40.0f), Vec2(-96.0f, -360.0f)),
+                _layout.rulesTexts[i], _ui.bodyFontSize);
+        card->button = PillButton("NextButton", panel->transform(), kBottom, Vec2(0.0f, 48.0f + _ui.wideButtonSize.y * 0.5f),
+                                  _colors.primary, i + 1 < count ? "Next" : "Got it");
+    }
+}
+
+void HomeBuilder::BuildBar(HomeUi& home, engine::Transform& screen) {
+    const float barTotal = _layout.barHeight + _ui.safeBottom;
+    RectTransform* bar = engine::CreateUiObject(_scene, "HomeBar", &screen, Vec2(0.0f), Vec2(1.0f, 0.0f), kBottom,
+                                                Vec2(0.0f), Vec2(0.0f, barTotal));
+    AddImage(*bar, _colors.panel, nullptr, true);
+    const char* labels[3] = {"Levels", "Play", "Rules"};
+    const char* icons[3] = {HomeSprites::kIconLevels, HomeSprites::kIconPlay, HomeSprites::kIconRules};
+    for (int i = 0; i < 3; ++i) {
+        const Vec2 anchor((static_cast<float>(i) + 0.5f) / 3.0f, 0.0f);
+        RectTransform* rect = engine::CreateUiObject(_scene, fmt::format("{}Selector", labels[i]), &bar->transform(),
+                                                     anchor, anchor, kCenter,
+                                                     Vec2(0.0f, _ui.safeBottom + _layout.barHeight * 0.5f),
+                                                     _layout.selectorSize);
+        AddImage(*rect, Color::Clear(), nullptr, true);  // the whole selector takes the finger
+        rect->gameObject().AddComponent<engine::Button>();
+        RectTransform* highlight = Stretch("Highlight", rect->transform());
+        auto* group = highlight->gameObject().AddComponent<engine::CanvasGroup>();
+        AddImage(*highlight, _colors.secondary, UiSprites::kPill, false);
+        RectTransform* icon = Place("Icon", rect->transform(), kCenter, Vec2(0.0f), Vec2(_layout.selectorIconSize));
+        AddImage(*icon, _colors.icon, icons[i], false)->SetPreserveAspect(true);
+        RectTransform* label = engine::CreateUiObject(_scene, "Label", &rect->transform(), Vec2(0.0f), Vec2(1.0f, 0.0f),
+                                                      kBottom, Vec2(0.0f, 10.0f), Vec2(0.0f, 56.0f));
+        engine::Text* text = AddText(*label, labels[i], _ui.bodyFontSize - 8);
+
+        auto* selector = rect->gameObject().AddComponent<UIPageSelector>();
+        selector->correspondingPage = home.pages[static_cast<size_t>(i)];
+        selector->text = text;
+        selector->iconParent = icon;
+        selector->background = group;
+        selector->selectedSize = _layout.selectorSelectedSize;
+        selector->animationDuration = _layout.selectorAnimationDuration;
+        home.selectors[static_cast<size_t>(i)] = selector;
+    }
+    home.selectionController = bar->gameObject().AddComponent<UIPageSelectionController>();
+}
+
+}  // namespace
+
+HomeUi BuildHomeUi(engine::Scene& scene, const GameUi& gameUi, const LevelDataContainer* mainLevels,
+                   const UiLayout& uiLayout, const HomeUiLayout& layout) {
+    return HomeBuilder(scene, gameUi, mainLevels, uiLayout, layout).Build();
+}
+
+}  // namespace _LMR

@@ -1,0 +1,76 @@
+#pragma once
+// Builds the home screen into the home page of the game's interface (GameUi::homeContent, made
+// by BuildGameUi): three slide pages side by side over a bar of three selectors.
+//
+//   Levels   the level list: one card per main level, the last level at the top; a tap plays it
+//   Play     the game's name, the saved level and a big Play button (the page shown first)
+//   Rules    a three-card "How to play" walk-through, replayed at every visit
+//
+// The bar stands on the bottom edge, clear of a home indicator; the pages fill the screen above
+// it, so everything fits any portrait screen from 9:16 to 9:21 (the canvas is 1080 units wide,
+// 1920 to 2520 tall). Every touch target is at least kMinTouchTargetUnits on both sides.
+// Call after BuildGameUi and before the scene begins.
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/pool/ObjectPool.h"
+#include "framework/ui/GameUiBuilder.h"
+
+namespace engine {
+class RecyclingListView;
+}
+
+namespace _LMR {
+
+class HomeHowToPlayMenu;
+class HomeLevelLabel;
+class HomeLevelSelector;
+class LevelDataContainer;
+class StartPlayingButton;
+class UIHomeScreenManager;
+class UIPageSelectionController;
+class UIPageSelector;
+class UIPageSlide;
+
+struct HomeUiLayout {
+    float barHeight = 232.0f;
+    engine::Vec2 selectorSize{240.0f, 176.0f};
+    engine::Vec2 selectorSelectedSize{320.0f, 212.0f};
+    float selectorIconSize = 96.0f;
+    float selectorAnimationDuration = 0.2f;
+    float cellSize = 300.0f;       // the height of a level card
+    float cellSpacing = 24.0f;
+    float titleHeight = 160.0f;
+    float pageShowDuration = 0.3f;  // a slide between two pages
+    float pageHideDuration = 0.3f;
+    std::array<std::string, 3> rulesTexts = {
+        "Tap a stack whose front character has a free way out of the board.",
+        "Characters run to the row of slots. Three of a kind make a match.",
+        "Clear the board to win. A full row loses the level. Matches earn coins!",
+    };
+};
+
+// Handles to what was built, for the scene assembly and tests.
+struct HomeUi {
+    UIHomeScreenManager* homeScreenManager = nullptr;
+    UIPageSelectionController* selectionController = nullptr;
+    // Levels, Play and Rules, in that order (their order on screen and in the bar).
+    std::array<UIPageSlide*, 3> pages{};
+    std::array<UIPageSelector*, 3> selectors{};
+
+    HomeLevelSelector* levelSelector = nullptr;
+    engine::RecyclingListView* levelList = nullptr;
+    // The level card's template; the selector refers to it, so it lives as long as the scene.
+    std::shared_ptr<engine::Prefab> cellPrefab;
+
+    StartPlayingButton* playButton = nullptr;
+    HomeLevelLabel* levelLabel = nullptr;
+    HomeHowToPlayMenu* howToPlay = nullptr;
+};
+
+HomeUi BuildHomeUi(engine::Scene& scene, const GameUi& gameUi, const LevelDataContainer* mainLevels,
+                   const UiLayout& uiLayout = {}, const HomeUiLayout& layout = {});
+
+}  // namespace _LMR
