@@ -1,0 +1,43 @@
+// Writes every picture of the interface into a folder (normally assets/sprites) and checks that
+// none the interface names is missing.
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#include <stb/stb_image_write.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "SpriteBook.h"
+#include "framework/ui/HomeSprites.h"
+#include "framework/ui/UiSprites.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: spritegen OUTPUT_FOLDER\n");
+        return 2;
+    }
+    const std::vector<spritegen::SpriteRecipe> recipes = spritegen::AllSprites();
+    std::set<std::string> drawn;
+    for (const auto& recipe : recipes) drawn.insert(recipe.name);
+    int missing = 0;
+    for (const auto& list : {std::vector<std::string_view>(_LMR::UiSprites::kAll.begin(), _LMR::UiSprites::kAll.end()),
+                             std::vector<std::string_view>(_LMR::HomeSprites::kAll.begin(), _LMR::HomeSprites::kAll.end())})
+        for (std::string_view name : list)
+            if (!drawn.count(std::string(name))) {
+                std::fprintf(stderr, "spritegen: no drawing for \"%.*s\"\n", static_cast<int>(name.size()), name.data());
+                ++missing;
+            }
+    if (missing > 0) return 1;
+
+    for (const auto& recipe : recipes) {
+        const std::vector<uint8_t> pixels = spritegen::Render(recipe);
+        const std::string path = std::string(argv[1]) + "/" + recipe.name + ".png";
+        if (!stbi_write_png(path.c_str(), recipe.width, recipe.height, 4, pixels.data(), recipe.width * 4)) {
+            std::fprintf(stderr, "spritegen: cannot write %s\n", path.c_str());
+            return 1;
+        }
+        std::printf("spritegen: wrote %s (%d x %d)\n", path.c_str(), recipe.width, recipe.height);
+    }
+    return 0;
+}
