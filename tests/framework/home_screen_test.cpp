@@ -402,8 +402,6 @@ protected:
         if (withMoney) money = BuildMoneyCounter(scene, ui, nullptr, RewardSettings{});
         events = ui.eventSystem;
         loop.Step();
-        if (loader != nullptr && !HomeLevelSelector::SelectedLevelData.HasSubscribers())
-            HomeLevelSelector::SelectedLevelData.Subscribe(loader, &LevelLoader::OnSelectedLevelData);
         // On the home screen: the play page is out of the way.
         ui.inGamePage->Hide(true);
         ui.homePage->Show(true);

@@ -114,10 +114,6 @@ protected:
             loader->mainLevelsContainer = &container;
         }
         loop.Step();
-        // The loader answers the selector's announcement once the home screen is wired to it;
-        // until its own subscription lands, the tests connect it the same way.
-        if (loader != nullptr && !HomeLevelSelector::SelectedLevelData.HasSubscribers())
-            HomeLevelSelector::SelectedLevelData.Subscribe(loader, &LevelLoader::OnSelectedLevelData);
     }
 
     HomeCellView* CellFor(int dataIndex) const { return dynamic_cast<HomeCellView*>(list->VisibleCell(dataIndex)); }

@@ -10,6 +10,7 @@
 #include "framework/level/LevelDataContainer.h"
 #include "framework/level/RandomManager.h"
 #include "framework/ui/CallbackButtons.h"
+#include "framework/ui/HomeLevelSelector.h"
 
 namespace _LMR {
 
@@ -34,13 +35,14 @@ void LevelLoader::SetGlobalLevelIndex(int globalIndex) {
 int LevelLoader::MainCount() const { return CountOf(mainLevelsContainer); }
 
 void LevelLoader::OnEnable() {
-    // The level selector subscribes its handler here once the home screen exists (see the header).
+    HomeLevelSelector::SelectedLevelData.Subscribe(this, &LevelLoader::OnSelectedLevelData);
     InGameRestartButton::Clicked.Subscribe(this, &LevelLoader::OnClickedInGameRestartButton);
     EndGameRestartButton::Clicked.Subscribe(this, &LevelLoader::OnClickedEndGameRestartButton);
     EndGameContinueButton::Clicked.Subscribe(this, &LevelLoader::OnClickedEndGameContinueButton);
 }
 
 void LevelLoader::OnDisable() {
+    HomeLevelSelector::SelectedLevelData.Unsubscribe(this, &LevelLoader::OnSelectedLevelData);
     InGameRestartButton::Clicked.Unsubscribe(this, &LevelLoader::OnClickedInGameRestartButton);
     EndGameRestartButton::Clicked.Unsubscribe(this, &LevelLoader::OnClickedEndGameRestartButton);
     EndGameContinueButton::Clicked.Unsubscribe(this, &LevelLoader::OnClickedEndGameContinueButton);

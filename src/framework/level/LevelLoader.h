@@ -50,8 +50,7 @@ public:
     // Loads the level at a global index, or logs "Couldn't get level data at index {0}".
     void LoadLevel(int globalIndex);
 
-    // What the home screen and the end and in-game pages ask for. The UI buttons and the level
-    // selector subscribe these once they exist:
+    // What the home screen and the end and in-game pages ask for; the loader listens while enabled:
     //   HomeLevelSelector::SelectedLevelData -> OnSelectedLevelData
     //   InGameRestartButton::Clicked -> OnClickedInGameRestartButton
     //   EndGameRestartButton::Clicked -> OnClickedEndGameRestartButton
