@@ -26,6 +26,11 @@
 #include "framework/feedback/FeedbackPicturePop.h"
 #include "framework/feedback/FxManager.h"
 #include "framework/feedback/InGameFeedbackText.h"
+#include "framework/feedback/FlyingObjSpawnTweenSettings.h"
+#include "framework/feedback/FlyingObjSpawner.h"
+#include "framework/feedback/UIFlyingObjController.h"
+#include "framework/feedback/MoneyCounterBuilder.h"
+#include "framework/feedback/RewardCoinPrefab.h"
 #include "framework/feedback/HapticsManager.h"
 #include "framework/feedback/MarrowCaller.h"
 #include "framework/feedback/NotificationsManager.h"
@@ -42,6 +47,8 @@
 #include "game/StackGameManager.h"
 #include "game/StackGridLevelController.h"
 #include "game/StackGridManager.h"
+#include "game/StackHomePlay.h"
+#include "game/StackRewards.h"
 #include "game/StackManager.h"
 #include "game/StackPlayerController.h"
 #include "game/StackSoundManager.h"
@@ -177,6 +184,7 @@ bool GameScene::Build(const GameSceneOptions& options, Clock& clock, std::string
         _ui = std::make_unique<_LMR::GameUi>(_LMR::BuildGameUi(*_scene));
         _LMR::BuildHomeUi(*_scene, *_ui, _assets->FindContainer("main"));
         BuildRewardPicture();
+        BuildRewards();
     }
     return true;
 }
@@ -342,6 +350,21 @@ void GameScene::BuildRewardPicture() {
     auto* pop = o.AddComponent<_LMR::FeedbackPicturePop>();
     pop->animator = animator;
     pop->group = group;
+}
+
+void GameScene::BuildRewards() {
+    // Coins fly from the slot row to the money counter: a few for a match, more for the last of a
+    // colour, a shower when the level is cleared.
+    _LMR::FileAssetSource source(_assetsDir);
+    for (const char* name : {"RegularMatch", "SameColorMatch", "EndWinMatch"})
+        _rewardSettings.push_back(_LMR::FlyingObjSpawnTweenSettingsLoader::Load(source, name));
+    _LMR::RewardSettings rewards{_rewardSettings[0].get(), _rewardSettings[1].get(), _rewardSettings[2].get()};
+    _coinPrefab = std::make_unique<Prefab>(_LMR::MakeRewardCoinPrefab());
+    _LMR::MoneyCounterUi money = _LMR::BuildMoneyCounter(*_scene, *_ui, _coinPrefab.get(), rewards);
+    auto* payer = _managers->AddComponent<StackRewards>();
+    payer->spawner = money.spawner;
+    payer->counter = money.controller;
+    _managers->AddComponent<StackHomePlay>();
 }
 
 _LMR::LevelLoader* GameScene::Loader() const { return _LMR::LevelLoader::Instance(); }

@@ -14,12 +14,14 @@
 namespace engine {
 class Camera;
 class GameObject;
+struct Prefab;
 }  // namespace engine
 namespace _LMR {
 class AssetDatabase;
 class LevelData;
 class LevelLoader;
 struct GameUi;
+class FlyingObjSpawnTweenSettings;
 }  // namespace _LMR
 class StackGridLevelController;
 class StackGridManager;
@@ -71,6 +73,7 @@ private:
     void BuildCameraAndLook();
     void BuildSound();
     void BuildRewardPicture();
+    void BuildRewards();
 
     std::unique_ptr<_LMR::AssetDatabase> _assets;
     std::unique_ptr<WallSettings> _wallSettings;
@@ -78,6 +81,8 @@ private:
     std::unique_ptr<engine::Scene> _scene;
     std::unique_ptr<engine::FrameLoop> _loop;
     std::unique_ptr<_LMR::GameUi> _ui;
+    std::vector<std::unique_ptr<_LMR::FlyingObjSpawnTweenSettings>> _rewardSettings;
+    std::unique_ptr<engine::Prefab> _coinPrefab;
     SceneValues _values;
     std::string _assetsDir;
     const _LMR::LevelData* _extraLevel = nullptr;
