@@ -1,5 +1,6 @@
 #include "app/GameScene.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/PrefabConfig.h"
@@ -65,15 +66,18 @@ namespace {
 class OverlayAssetSource final : public _LMR::AssetSource {
 public:
     OverlayAssetSource(std::filesystem::path root, std::filesystem::path extra) : _files(std::move(root)), _extra(std::move(extra)) {
-        _extraName = "levels/" + _extra.filename().string();
+        _extraFile = _extra.filename().string();
+        _extraName = "levels/" + _extraFile;
     }
     std::string Describe() const override { return _files.Describe() + " + " + _extra.string(); }
     bool RootExists() const override { return _files.RootExists(); }
+    // A folder lists bare file names; the loader puts the folder in front when it reads them.
     std::vector<std::string> ListJsonFiles(std::string_view folder) const override {
         auto list = _files.ListJsonFiles(folder);
         if (folder == "levels") {
-            std::erase(list, _extraName);
-            list.push_back(_extraName);
+            std::erase(list, _extraFile);
+            list.push_back(_extraFile);
+            std::sort(list.begin(), list.end());
         }
         return list;
     }
@@ -86,7 +90,8 @@ public:
 private:
     _LMR::FileAssetSource _files;
     std::filesystem::path _extra;
-    std::string _extraName;
+    std::string _extraFile;  // as the levels folder lists it
+    std::string _extraName;  // as the loader asks for it
 };
 
 AudioSource* AddSound(GameObject& owner, const std::string& folder, const std::string& file, bool loop = false) {
