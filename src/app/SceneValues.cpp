@@ -4,28 +4,12 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/PrefabConfig.h"
 #include "engine/core/Log.h"
 
 namespace app {
 
 using nlohmann::json;
-
-bool ParseHexColor(const std::string& text, engine::Color& out) {
-    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
-    unsigned v[4] = {0, 0, 0, 255};
-    for (size_t i = 0; i < (text.size() - 1) / 2; ++i) {
-        unsigned byte = 0;
-        for (int k = 0; k < 2; ++k) {
-            char c = text[1 + 2 * i + k];
-            unsigned d = c >= '0' && c <= '9' ? unsigned(c - '0') : c >= 'a' && c <= 'f' ? unsigned(c - 'a' + 10) : c >= 'A' && c <= 'F' ? unsigned(c - 'A' + 10) : 99u;
-            if (d > 15) return false;
-            byte = byte * 16 + d;
-        }
-        v[i] = byte;
-    }
-    out = {v[0] / 255.0f, v[1] / 255.0f, v[2] / 255.0f, v[3] / 255.0f};
-    return true;
-}
 
 namespace {
 struct Reader {
@@ -137,8 +121,8 @@ bool LoadSceneValues(const std::string& path, SceneValues& values) {
                 engine::Color* out[4] = {&v.skyTop, &v.skyHorizon, &v.ground, &v.shadow};
                 for (int k = 0; good && k < 4; ++k) {
                     auto it = p.find(keys[k]);
-                    if (it == p.end() || !it->is_string() || !ParseHexColor(it->get<std::string>(), *out[k])) {
-                        r.Fail("palettes.list[" + std::to_string(i) + "]." + keys[k], "must be a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+                    if (it == p.end() || !ParseColor(*it, *out[k])) {
+                        r.Fail("palettes.list[" + std::to_string(i) + "]." + keys[k], "must be a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b(, a)]");
                         good = false;
                     }
                 }

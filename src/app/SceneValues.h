@@ -48,7 +48,4 @@ struct SceneValues {
 // file could not be read at all.
 bool LoadSceneValues(const std::string& path, SceneValues& values);
 
-// "#RRGGBB" or "#RRGGBBAA"; false on anything else.
-bool ParseHexColor(const std::string& text, engine::Color& out);
-
 }  // namespace app
