@@ -87,6 +87,8 @@ bool PlayDriver::IsIdle() const {
     StackGridLevelController* level = _game.LevelController();
     if (!stack || !level || _partPause) return false;
     if (_LMR::GameManager::CurrentState() != _LMR::GameState::InGame) return false;
+    // A full row waits out the pause before the loss is announced: a run must not stop there.
+    if (stack->IsLost()) return false;
     if (stack->IsMatchRoutineRunning() || !stack->MatchList().empty() || !stack->PendingCharacters().empty()) return false;
     for (const auto& ref : level->Entities()) {
         auto* c = dynamic_cast<StackCharacter*>(ref.Get());
@@ -150,14 +152,14 @@ std::optional<Int2> PlayDriver::ChooseAutoplayCell() const {
 
 void PlayDriver::AfterFrame() {
     if (StackManager* stack = _game.Stack()) {
-        bool matching = !stack->MatchList().empty();
-        if (matching && !_matchSeen) {
-            const StackCharacter* first = stack->MatchList().front();
+        // A new triple in the match list is a match, also when it follows another in the same frame.
+        const StackCharacter* head = stack->MatchList().empty() ? nullptr : stack->MatchList().front();
+        if (head && head != _matchHead) {
             PlayEvent e = Named("match");
-            e.kind = first && first->Type() ? first->Type()->Type() : std::string();
+            e.kind = head->Type() ? head->Type()->Type() : std::string();
             Record(e);
         }
-        _matchSeen = matching;
+        _matchHead = head;
     }
     if (_releasePending) {
         Input::QueuePointerUp(_lastPress);

@@ -2,8 +2,8 @@
 // Plays the game through the real input path: taps on board cells become pointer presses at the
 // screen point of the cell's top character (then a ray through the game camera hits its collider).
 // Each tap waits until the game is idle: nothing walking, jumping, waiting at the exit or
-// matching, and not in the pause between two level parts. It also keeps the run's record of
-// what happened, for the headless report.
+// matching, and not in the pause between two level parts or before a loss is announced. It also
+// keeps the run's record of what happened, for the headless report.
 #include <functional>
 #include <optional>
 #include <string>
@@ -72,7 +72,7 @@ private:
     int _settleFrames = 0;      // frames of rest since the last tap
     bool _partPause = false;
     bool _won = false, _lost = false, _stuck = false;
-    bool _matchSeen = false;
+    const StackCharacter* _matchHead = nullptr;  // first of the match being played, only compared
     std::vector<PlayEvent> _events;
     std::vector<std::function<void()>> _unsubscribe;
 };
