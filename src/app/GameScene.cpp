@@ -202,6 +202,7 @@ void GameScene::BuildManagers() {
     auto* loader = _managers->AddComponent<_LMR::LevelLoader>();
     loader->mainLevelsContainer = _assets->FindContainer("main");
     loader->proceduralLevelsContainer = _assets->FindContainer("procedural");
+    loader->loadSavedLevelOnStart = _extraLevel == nullptr;
     loader->procFlowType = _values.proceduralRandom ? _LMR::LevelLoader::ProcFlowType::Random : _LMR::LevelLoader::ProcFlowType::Loop;
 
     auto* fx = _managers->AddComponent<_LMR::FxManager>();

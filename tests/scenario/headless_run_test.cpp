@@ -159,6 +159,7 @@ TEST_F(HeadlessRun, ALevelFileLostByFillingTheRowReportsTheRowInSlotOrder) {
     ASSERT_NO_FATAL_FAILURE(ExpectWellFormed(report));
     EXPECT_EQ(report["level"], json("FullRow"));
     EXPECT_EQ(report["globalIndex"], 0) << "a level file leaves the saved position alone";
+    EXPECT_EQ(Events(report, "part").size(), 1u) << "only the file's level is played, not the saved one first";
     EXPECT_EQ(report["result"], json("lost"));
     EXPECT_EQ(Events(report, "failed").size(), 1u);
     EXPECT_TRUE(Events(report, "match").empty());

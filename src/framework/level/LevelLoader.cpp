@@ -50,7 +50,8 @@ void LevelLoader::OnDisable() {
 
 void LevelLoader::Start() {
     const GameManager* gameManager = GameManager::Instance();
-    if (gameManager != nullptr && gameManager->InitialGameState() == GameState::InGame) LoadLevel(GlobalLevelIndex());
+    if (loadSavedLevelOnStart && gameManager != nullptr && gameManager->InitialGameState() == GameState::InGame)
+        LoadLevel(GlobalLevelIndex());
 }
 
 int LevelLoader::GetIndex(const LevelData* levelData) const { return IndexIn(mainLevelsContainer, levelData); }

@@ -30,6 +30,8 @@ public:
     const LevelDataContainer* mainLevelsContainer = nullptr;
     const LevelDataContainer* proceduralLevelsContainer = nullptr;
     ProcFlowType procFlowType = ProcFlowType::Loop;  // "Parameters"
+    // Off when the app loads a level of its own choosing (a level file) after the first frame.
+    bool loadSavedLevelOnStart = true;
 
     static inline engine::Event<const LevelData*> OnLoadLevelData;
 
