@@ -123,6 +123,37 @@ TEST_F(RoutineTest, AwaitingAHandle) {
     EXPECT_EQ(host->log, (std::vector<std::string>{"target@3", "handle done@3"}));
 }
 
+// The waiter's record is freed once it stops; the routine it was awaiting must not reach it
+// when it ends later.
+TEST_F(RoutineTest, AWaiterDeactivatedWhileAwaitingAHandleIsLeftAlone) {
+    struct Waiter : Component {
+        std::vector<std::string>* log;
+        Routine Wait(RoutineHandle h) {
+            co_await h;
+            log->push_back("waiter resumed");
+        }
+    };
+    auto* waiter = scene.CreateObject("w")->AddComponent<Waiter>();
+    waiter->log = &host->log;
+    RoutineHandle h = host->StartRoutine(host->Frames(2, "target"));
+    waiter->StartRoutine(waiter->Wait(h));
+    waiter->gameObject().SetActive(false);
+    loop.StepFrames(3);
+    EXPECT_EQ(host->log, (std::vector<std::string>{"target@3"}));
+    EXPECT_EQ(scene.Routines().ActiveCount(), 0u);
+}
+
+// A routine awaited with co_await is part of its parent's body: stopping the parent stops it.
+TEST_F(RoutineTest, StoppingAParentStopsTheRoutineItAwaits) {
+    RoutineHandle parent = host->StartRoutine(host->Parent());
+    loop.Step();
+    host->StopRoutine(parent);
+    parent = {};
+    loop.StepFrames(3);
+    EXPECT_EQ(host->log, (std::vector<std::string>{"parent:before"}));
+    EXPECT_EQ(scene.Routines().ActiveCount(), 0u);
+}
+
 TEST_F(RoutineTest, EndOfFrameResumesTheSameFrame) {
     struct Eof : Component {
         std::vector<uint64_t> frames;

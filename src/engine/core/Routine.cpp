@@ -21,6 +21,7 @@ bool Routine::Awaiter::await_suspend(Handle parent) noexcept {
     parentRecord.wait = RoutineWait::Child;
     parentRecord.awaitedChild = record;
     record->waitingParent = &parentRecord;
+    record->nested = true;
     return true;
 }
 
@@ -119,6 +120,16 @@ void RoutineScheduler::Stop(RoutineRecord& r) {
     if (!r.running && r.handle) {
         r.handle.destroy();
         r.handle = {};
+    }
+    // The routine this one was awaiting must not resume it any more (its record may be freed
+    // first); a nested routine is part of this one's body and stops with it.
+    if (std::shared_ptr<RoutineRecord> child = std::move(r.awaitedChild)) {
+        if (child->waitingParent == &r) child->waitingParent = nullptr;
+        if (child->nested) {
+            ++_passDepth;  // the parent's record stays in place until this call is done with it
+            Stop(*child);
+            --_passDepth;
+        }
     }
     // A routine that was awaiting this one goes on from the next frame.
     if (RoutineRecord* parent = r.waitingParent) {

@@ -87,6 +87,7 @@ struct RoutineRecord {
     std::function<bool()> until;
     RoutineRecord* waitingParent = nullptr;  // a routine awaiting this one
     std::shared_ptr<RoutineRecord> awaitedChild;
+    bool nested = false;  // started by a parent's co_await on a Routine: it is part of the parent's body
     bool running = false;
     bool finished = false;
     bool stopped = false;
