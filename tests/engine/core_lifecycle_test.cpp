@@ -160,6 +160,29 @@ TEST_F(LifecycleTest, DestroyingParentDestroysChildrenAndDetachesFromLiveGrandpa
     EXPECT_EQ(scene.Objects().size(), 1u);
 }
 
+// An object put under a destroyed one before the end of the frame goes with it, like the
+// children it had when it was destroyed; it must never be left pointing at a freed parent.
+TEST_F(LifecycleTest, ObjectPutUnderADestroyedParentGoesWithIt) {
+    Scene scene;
+    FrameLoop loop(scene, clock);
+    GameObject* doomed = scene.CreateObject("doomed");
+    GameObject* mover = scene.CreateObject("mover");
+    mover->AddComponent<Recorder>("mover");
+    GameObject* created = nullptr;
+    loop.Step();
+    g_calls.clear();
+    Ref<GameObject> moverRef(mover);
+    scene.Destroy(doomed);
+    mover->transform().SetParent(&doomed->transform(), false);
+    created = scene.CreateObject("created", &doomed->transform());
+    Ref<GameObject> createdRef(created);
+    loop.Step();
+    EXPECT_FALSE(moverRef);
+    EXPECT_FALSE(createdRef);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"mover.Update", "mover.LateUpdate", "mover.OnDisable", "mover.OnDestroy"}));
+    EXPECT_TRUE(scene.Objects().empty());
+}
+
 TEST_F(LifecycleTest, WorldPositionKeptOrNotWhenReparenting) {
     Scene scene;
     GameObject* parent = scene.CreateObject("parent");

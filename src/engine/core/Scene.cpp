@@ -153,6 +153,14 @@ void Scene::Destroy(Component* component) {
 
 void Scene::RunDestruction() {
     if (!_hasDestroyed) return;
+    // An object put under a destroyed one after the Destroy goes with it, as the children it
+    // had then did: freeing the parent must not leave it pointing at freed memory.
+    for (size_t i = 0; i < _objects.size(); ++i) {
+        GameObject* o = _objects[i].get();
+        if (!o->_destroyed) continue;
+        const auto& children = o->_transform.Children();
+        for (size_t c = 0; c < children.size(); ++c) DestroyRecursive(&children[c]->gameObject());
+    }
     _hasDestroyed = false;
     auto dead = [](Component* c) { return c->_destroyed; };
     _components.erase(std::remove_if(_components.begin(), _components.end(), dead), _components.end());
