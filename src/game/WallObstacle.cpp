@@ -77,6 +77,11 @@ void WallObstacle::SpawnSubWalls(int xPos, int yPos, Direction8 neighboursData) 
     }
 }
 
+void WallObstacle::OnDespawn() {
+    StackGridEntity::OnDespawn();
+    DespawnSubWalls();
+}
+
 void WallObstacle::DespawnSubWalls() {
     engine::ObjectPool& pool = GetScene().Pool();
     for (auto it = _subWallGameObjects.rbegin(); it != _subWallGameObjects.rend(); ++it)

@@ -23,6 +23,9 @@ public:
     // whose mask or kind has no entry in the settings stays bare.
     void SpawnSubWalls(int xPos, int yPos, _LMR::Direction8 neighboursData);
 
+    // A wall going back to the pool gives its pieces back too, so a reused wall starts bare.
+    void OnDespawn() override;
+
     // The pieces shown now, in the order they were made.
     const std::vector<engine::Ref<engine::GameObject>>& SubWalls() const { return _subWallGameObjects; }
 

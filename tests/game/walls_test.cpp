@@ -550,4 +550,22 @@ TEST_F(WallObstacleTest, WallsOfTheNextPartAreShapedForTheirNewPlace) {
     EXPECT_EQ(shownPieces, 4) << "no piece of the first part's wall is on screen";
 }
 
+// A wall that goes back to the pool takes its pieces with it: they are free for the next part's
+// walls instead of staying hidden inside the pooled wall and riding along when it is reused.
+TEST_F(WallObstacleTest, AWallBackInThePoolGivesBackItsPieces) {
+    std::vector<std::unique_ptr<_LMR::GridLevelPartData>> parts;
+    parts.push_back(MakePart({{". . .", ". # .", ". . ."}}));
+    parts.push_back(MakePart({{". . .", ". . .", ". . ."}}));
+    Play(std::move(parts));
+    WallObstacle* wall = ObstacleAt<WallObstacle>(1, 1);
+    ASSERT_NE(wall, nullptr);
+    ASSERT_EQ(wall->SubWalls().size(), 4u);
+    controller->WinSequenceStart();
+    loop.StepSeconds(controller->waitBeforeNextLevelPart + 0.1f);
+    ASSERT_EQ(controller->CurrentLevelPartIndex(), 1);
+    ASSERT_TRUE(wall->gameObject().IsInPool());
+    EXPECT_TRUE(wall->SubWalls().empty());
+    EXPECT_EQ(scene.Pool().FreeCount(piecePrefabs[SubWallType::Corner]), 4);
+}
+
 }  // namespace walls_test
