@@ -384,6 +384,15 @@ TEST_F(MultiPageMenuTest, ACardsButtonAnnouncesItsPress) {
     EXPECT_EQ(presses, 1);
 }
 
+// The cards outlive a menu component destroyed on its own: their buttons must not reach it.
+TEST_F(MultiPageMenuTest, ACardPressedAfterTheMenuIsDestroyedReachesNothing) {
+    scene.Destroy(menu);
+    Seconds(0.1f);  // the menu's memory is freed at the end of the frame
+    PressNext(0);
+    EXPECT_TRUE(cards[0]->IsVisible()) << "nothing moved the walk on";
+    EXPECT_FALSE(cards[1]->IsVisible());
+}
+
 // ---- The home screen as the game builds it ----
 
 class BuiltHomeTest : public HomeTestBase {

@@ -10,7 +10,16 @@ void UIMultiPageMenu::Awake() {
     std::vector<UIPageFadeWithButton*> found;
     gameObject().GetComponentsInChildren<UIPageFadeWithButton>(found);
     _pages.assign(found.begin(), found.end());
-    for (UIPageFadeWithButton* page : found) page->SubscribeOnButtonClick([this] { OnPageButtonClick(); });
+    _pageSubscriptions.clear();
+    for (UIPageFadeWithButton* page : found)
+        _pageSubscriptions.push_back(page->SubscribeOnButtonClick([this] { OnPageButtonClick(); }));
+}
+
+void UIMultiPageMenu::OnDestroy() {
+    // The sub-pages may outlive this component.
+    for (size_t i = 0; i < _pages.size() && i < _pageSubscriptions.size(); ++i)
+        if (UIPageFadeWithButton* page = _pages[i].Get()) page->UnsubscribeOnButtonClick(_pageSubscriptions[i]);
+    _pageSubscriptions.clear();
 }
 
 void UIMultiPageMenu::_Show(bool /*immediate*/) {

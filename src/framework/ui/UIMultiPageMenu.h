@@ -5,6 +5,7 @@
 // starts again from the first sub-page only through _Show.
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "framework/ui/UIPageFade.h"
 
@@ -19,6 +20,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
     // Back to the first sub-page; the menu's own visibility is left as it is.
     void _Show(bool immediate);
 
@@ -28,6 +30,7 @@ private:
     void OnPageButtonClick();
 
     std::vector<engine::Ref<UIPageFadeWithButton>> _pages;
+    std::vector<engine::SubscriptionId> _pageSubscriptions;  // one a sub-page, in _pages' order
     int _currentPageIndex = 0;
 };
 
