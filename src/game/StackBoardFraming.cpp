@@ -1,5 +1,7 @@
 #include "game/StackBoardFraming.h"
 
+#include <cmath>
+
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "framework/feedback/CameraTargetPoints.h"
@@ -63,15 +65,42 @@ void StackBoardFraming::FitCamera() {
     if (!cam || !_laidOut) return;
     const Quat rotation = EulerToQuat({settings.cameraPitch, 0.0f, 0.0f});
     const Vec3 forward = rotation * Vec3(0, 0, 1);
-    // Aim between the board and the row, nudged so the free bands at the top and bottom balance.
+    const Vec3 up = rotation * Vec3(0, 1, 0);
+    const float h = static_cast<float>(cam->PixelHeight());
+    const float bandBottom = h * settings.bottomInsetFraction, bandTop = h * (1.0f - settings.topInsetFraction);
     Vec3 target = (_min + _max) * 0.5f;
-    float lo = 2.0f, hi = 400.0f;
-    for (int i = 0; i < 40; ++i) {
-        float mid = (lo + hi) * 0.5f;
-        if (Fits(target - forward * mid, rotation)) hi = mid;
-        else lo = mid;
+    float distance = 0.0f;
+    // Find the nearest distance that fits, then slide the view so the picture sits in the middle of
+    // the free band between the top and bottom insets, and fit again from there.
+    for (int pass = 0; pass < 3; ++pass) {
+        float lo = 2.0f, hi = 400.0f;
+        for (int i = 0; i < 40; ++i) {
+            float mid = (lo + hi) * 0.5f;
+            if (Fits(target - forward * mid, rotation)) hi = mid;
+            else lo = mid;
+        }
+        distance = hi;
+        cam->gameObject().transform().SetPosition(target - forward * distance);
+        cam->gameObject().transform().SetRotation(rotation);
+        float yMin = h, yMax = 0.0f;
+        for (float y : {0.0f, settings.figureHeight})
+            for (float x : {_min.x, _max.x})
+                for (float z : {_min.z, _max.z}) {
+                    float sy = cam->WorldToScreenPoint({x, y, z}).y;
+                    yMin = sy < yMin ? sy : yMin;
+                    yMax = sy > yMax ? sy : yMax;
+                }
+        const float offsetPixels = (bandBottom + bandTop) * 0.5f - (yMin + yMax) * 0.5f;
+        const float worldPerPixel = 2.0f * distance * std::tan(cam->FieldOfView() * 0.5f * kDeg2Rad) / h;
+        target -= up * (offsetPixels * worldPerPixel);
     }
-    cam->gameObject().transform().SetPosition(target - forward * hi);
+    cam->gameObject().transform().SetPosition(target - forward * distance);
+    cam->gameObject().transform().SetRotation(rotation);
+    if (!Fits(target - forward * distance, rotation)) {
+        // The last slide was not re-checked: step back until everything is in view again.
+        while (distance < 400.0f && !Fits(target - forward * distance, rotation)) distance *= 1.02f;
+    }
+    cam->gameObject().transform().SetPosition(target - forward * distance);
     cam->gameObject().transform().SetRotation(rotation);
     _fittedScreen = {cam->PixelWidth(), cam->PixelHeight()};
 }
