@@ -35,6 +35,7 @@
 #include "framework/feedback/HapticsManager.h"
 #include "framework/feedback/MarrowCaller.h"
 #include "framework/feedback/NotificationsManager.h"
+#include "framework/level/LevelData.h"
 #include "framework/level/LevelLoader.h"
 #include "framework/level/RandomManager.h"
 #include "framework/level/assets/AssetDatabase.h"
@@ -155,6 +156,10 @@ bool GameScene::Build(const GameSceneOptions& options, Clock& clock, std::string
         _extraLevel = _assets->FindLevel(extra.stem().string());
         if (!_extraLevel) {
             error = "--level-file: '" + options.extraLevelFile + "' does not load as a level (the log says why)";
+            return false;
+        }
+        if (_extraLevel->LevelParts().empty()) {
+            error = "--level-file: '" + options.extraLevelFile + "' has no level parts to play";
             return false;
         }
     }
