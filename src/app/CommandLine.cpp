@@ -8,6 +8,8 @@
 namespace app {
 
 namespace {
+constexpr float kMaxHeadlessSeconds = 86400.0f;
+
 bool ParseInt(const std::string& s, int& out) {
     if (s.empty()) return false;
     char* end = nullptr;
@@ -86,7 +88,9 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const std::strin
         o.seed = static_cast<unsigned>(seed);
     }
     if (!taps.empty() && !ParseTaps(taps, o.taps, result.error)) return fail(result.error);
-    if (!(o.maxSeconds > 0.0f)) return fail("--max-seconds: must be more than 0");
+    // At most a day of game time: the run counts its frames in an int.
+    if (!(o.maxSeconds > 0.0f && o.maxSeconds <= kMaxHeadlessSeconds))
+        return fail("--max-seconds: must be more than 0 and at most " + std::to_string(static_cast<int>(kMaxHeadlessSeconds)));
     if (!o.taps.empty() && o.autoplay) return fail("--taps and --autoplay: choose one");
     if (!size.empty()) {
         int w = 0, h = 0;

@@ -38,6 +38,8 @@ TEST(CommandLineTest, BadArgumentsGiveOneLineAndExitCode2) {
         {{"--size", "100"}, "--size"},
         {{"--size", "10x10"}, "--size"},
         {{"--max-seconds", "0"}, "--max-seconds"},
+        {{"--max-seconds", "1e10"}, "--max-seconds"},
+        {{"--max-seconds", "inf"}, "--max-seconds"},
         {{"--level", "1", "--level-file", "a.json"}, "--level"},
         {{"--taps", "0,0", "--autoplay"}, "--autoplay"},
         {{"--headless", "--screenshot", "a.png"}, "--headless"},
