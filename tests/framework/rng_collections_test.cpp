@@ -173,6 +173,13 @@ TEST_F(RandomHelpersTest, AveragePositionIsTheMeanWorldPosition) {
     std::vector<engine::Ref<Marker>> refs(markers.begin(), markers.end());
     EXPECT_TRUE(engine::Approximately(RNG::AveragePosition(refs), Vec3(2, 2, -2)));
     EXPECT_EQ(RNG::AveragePosition(std::vector<Marker*>{}), Vec3(0.0f));
+
+    // A handle whose component is gone counts for nothing; it does not crash the average.
+    scene.Destroy(&markers[1]->gameObject());
+    EXPECT_TRUE(engine::Approximately(RNG::AveragePosition(refs), Vec3(1.5f, 0, 1.5f)));
+    refs.erase(refs.begin());
+    refs.erase(refs.begin() + 1);
+    EXPECT_EQ(RNG::AveragePosition(refs), Vec3(0.0f));
 }
 
 // ---- Collections ----

@@ -55,13 +55,14 @@ public:
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(RandomIndex(list.size())));
     }
 
-    // Mean world position of the listed components (raw pointers or Refs). An empty list gives
-    // the origin.
+    // Mean world position of the listed components (raw pointers or Refs); null entries and Refs
+    // to destroyed components are left out. A list with none left gives the origin.
     template <typename ComponentList>
     static engine::Vec3 AveragePosition(const ComponentList& components) {
         engine::Vec3 sum(0.0f);
         int count = 0;
         for (const auto& component : components) {
+            if (component == nullptr) continue;
             sum += component->transform().Position();
             ++count;
         }
