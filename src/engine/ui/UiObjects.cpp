@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -27,6 +28,23 @@ RectTransform* CreateUiObject(Scene& scene, std::string name, Transform* parent,
 
 RectTransform* CreateStretchedUiObject(Scene& scene, std::string name, Transform* parent) {
     return CreateUiObject(scene, std::move(name), parent, Vec2(0.0f), Vec2(1.0f), Vec2(0.5f), Vec2(0.0f), Vec2(0.0f));
+}
+
+Image* AddImage(RectTransform& rect, const Color& color, const char* sprite, bool raycastTarget) {
+    auto* image = rect.gameObject().AddComponent<Image>();
+    image->SetColor(color);
+    if (sprite != nullptr) image->SetSprite(Sprite(sprite));
+    image->SetRaycastTarget(raycastTarget);
+    return image;
+}
+
+Text* AddText(RectTransform& rect, std::string text, int fontSize, const Color& color, TextAnchor alignment) {
+    auto* label = rect.gameObject().AddComponent<Text>();
+    label->SetText(std::move(text));
+    label->SetFontSize(fontSize);
+    label->SetAlignment(alignment);
+    label->SetColor(color);
+    return label;
 }
 
 }  // namespace engine

@@ -3,10 +3,12 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
 class Canvas;
+class Image;
 class RectTransform;
 class Scene;
 class Transform;
@@ -21,5 +23,13 @@ RectTransform* CreateUiObject(Scene& scene, std::string name, Transform* parent,
 
 // A UI object under parent that fills it (anchors 0..1, no size delta).
 RectTransform* CreateStretchedUiObject(Scene& scene, std::string name, Transform* parent);
+
+// An Image on the UI object: a colour, the named sprite (none when null), and whether it catches
+// the pointer.
+Image* AddImage(RectTransform& rect, const Color& color, const char* sprite, bool raycastTarget);
+
+// A Text on the UI object.
+Text* AddText(RectTransform& rect, std::string text, int fontSize, const Color& color,
+              TextAnchor alignment = TextAnchor::MiddleCenter);
 
 }  // namespace engine

@@ -24,10 +24,7 @@ MoneyCounterUi BuildMoneyCounter(engine::Scene& scene, const GameUi& gameUi, con
     const float y = -(uiLayout.safeTop + uiLayout.iconButtonSize + 24.0f);
     engine::RectTransform* pill = engine::CreateUiObject(scene, "MoneyCounter", &gameUi.canvas->transform(), topRight,
                                                          topRight, topRight, Vec2(-uiLayout.margin, y), layout.size);
-    auto* backing = pill->gameObject().AddComponent<engine::Image>();
-    backing->SetColor(uiLayout.colors.backing);
-    backing->SetSprite(engine::Sprite(UiSprites::kPill));
-    backing->SetRaycastTarget(false);
+    engine::AddImage(*pill, uiLayout.colors.backing, UiSprites::kPill, false);
 
     const float inset = (layout.size.y - layout.coinSize) * 0.5f;
     engine::RectTransform* coin = engine::CreateUiObject(scene, "MoneyCoin", &pill->transform(), left, left, centre,

@@ -67,20 +67,11 @@ private:
         return engine::CreateStretchedUiObject(_scene, name, &parent);
     }
     engine::Image* AddImage(RectTransform& rect, const Color& color, const char* sprite, bool catchesPointer) {
-        auto* image = rect.gameObject().AddComponent<engine::Image>();
-        image->SetColor(color);
-        if (sprite != nullptr) image->SetSprite(engine::Sprite(sprite));
-        image->SetRaycastTarget(catchesPointer);
-        return image;
+        return engine::AddImage(rect, color, sprite, catchesPointer);
     }
     engine::Text* AddText(RectTransform& rect, std::string text, int fontSize,
                           engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter) {
-        auto* label = rect.gameObject().AddComponent<engine::Text>();
-        label->SetText(std::move(text));
-        label->SetFontSize(fontSize);
-        label->SetAlignment(alignment);
-        label->SetColor(_colors.text);
-        return label;
+        return engine::AddText(rect, std::move(text), fontSize, _colors.text, alignment);
     }
     // An icon inset in its parent.
     engine::Image* AddIcon(RectTransform& parent, const char* sprite, float inset) {
