@@ -92,8 +92,7 @@ public:
             LogNullCallback();
             co_return;
         }
-        // The wrapper owns its counter and callback: it stays valid even if this outer routine is
-        // stopped while the nested one goes on.
+        // The element-only routine does the pacing; this wrapper adds the running index.
         std::function<void(const typename Sequence::value_type&)> withIndex =
             [index = 0, onIteration](const typename Sequence::value_type& element) mutable { onIteration(element, index++); };
         co_await IterateOn(sequence, settings, std::move(withIndex), std::move(onEnd));

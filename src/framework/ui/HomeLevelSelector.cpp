@@ -30,8 +30,7 @@ void HomeLevelSelector::Start() {
 
 void HomeLevelSelector::Reload() {
     // No cell may keep listening to a record of the previous build.
-    if (_hasRecords)
-        for (const auto& record : _reverseData) record->SelectedChanged.Clear();
+    for (const auto& record : _reverseData) record->SelectedChanged.Clear();
     const int count = levelDataContainer != nullptr ? levelDataContainer->Count() : 0;
     std::vector<std::shared_ptr<HomeCellData>> records;
     records.reserve(static_cast<size_t>(count));
@@ -45,7 +44,6 @@ void HomeLevelSelector::Reload() {
         }
     }
     _reverseData = std::move(records);
-    _hasRecords = true;
     if (engine::RecyclingListView* list = scroller.Get()) list->Reload(0.0f);
 }
 

@@ -70,7 +70,6 @@ private:
 
     std::shared_ptr<HomeCellData> _selection;
     std::vector<std::shared_ptr<HomeCellData>> _reverseData;
-    bool _hasRecords = false;
     engine::Ref<UIPage> _listenedPage;
     engine::SubscriptionId _showSubscription = 0;
 };
