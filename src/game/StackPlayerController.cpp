@@ -1,5 +1,6 @@
 #include "game/StackPlayerController.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -32,6 +33,9 @@ void StackPlayerController::OnFingerDown(const engine::TouchFinger& finger) {
     auto* cell = dynamic_cast<StackGridCell*>(character->Cell());
     const StackGridCell::EntityList* entities = nullptr;
     if (cell == nullptr || !cell->TryGetEntities(entities)) return;
+    // A character that has set out (walking, waiting at the exit, in the row) remembers the cell it
+    // left; a tap on it must not send the stack that stands there now (a pipe refills its output).
+    if (std::find(entities->begin(), entities->end(), character) == entities->end()) return;
 
     // Top layer first; each character that sets out leaves the list at once.
     for (size_t i = entities->size(); i-- > 0;) {

@@ -2,7 +2,8 @@
 // The stack game's input: a finger going down on a ready stack sends every character of that
 // stack on its way, top first, lets the boxes and pipes next to the tapped cell react, and has the
 // board recompute its blocked cells and ready characters. A stack whose top character refuses
-// sends nothing and changes nothing.
+// sends nothing and changes nothing, and so does a tap on a character that has already left its
+// cell.
 #include "framework/input/PlayerController.h"
 
 class StackPlayerController : public _LMR::PlayerController {

@@ -171,4 +171,34 @@ TEST_F(PlayerInputTest, SecondTapOnAWalkingCharacterActsOnItsOldCell) {
     EXPECT_EQ(world.stackManager->CurrentStack().size(), 1u);
 }
 
+// A character in the slot row has left the board: a tap on it sends nothing, also once its old
+// cell holds a new stack (as a pipe's output cell does after every release).
+TEST_F(PlayerInputTest, TapOnACharacterInTheRowLeavesTheNewStackOfItsOldCellAlone) {
+    LoadSingle({{"...", "...", "RB."}});
+    StackCharacter* red = world.At(0, 0);
+    world.Tap(0, 0);
+    ASSERT_EQ(sent, 1);
+    ASSERT_TRUE(world.StepUntilIdle());
+    ASSERT_TRUE(red->IsArrivedInBox());
+
+    // A new character comes into the cell the red one left, the way a pipe releases a group.
+    world.levelController->SpawnEntity(world.Type('G'), engine::Int2(0, 0));
+    world.grid->UpdateAllBlockCells();
+    world.grid->DefineReadyCharacters();
+    StackCharacter* green = world.At(0, 0);
+    ASSERT_NE(green, nullptr);
+    ASSERT_TRUE(green->IsReady());
+    ASSERT_EQ(red->Cell(), green->Cell()) << "the red one still remembers the cell it left";
+
+    const engine::Ray ray = world.camera->ScreenPointToRay(world.ScreenPointOf(*red));
+    engine::RaycastHit hit;
+    ASSERT_TRUE(engine::Physics::Raycast(ray, hit, 100.0f, engine::LayerMask::GetMask(stack_test::kCharacterLayer)));
+    ASSERT_EQ(hit.collider.Get(), red->Collider());
+    world.TapScreen(world.ScreenPointOf(*red));
+
+    EXPECT_EQ(sent, 1);
+    EXPECT_TRUE(green->CanBeClicked());
+    EXPECT_EQ(world.At(0, 0), green);
+}
+
 }  // namespace player_input_test
