@@ -98,7 +98,7 @@ bool LoadSceneValues(const std::string& path, SceneValues& values) {
     r.Int(root, "slotRow", "count", values.slotCount, 3, 12);
     r.Number(root, "slotRow", "spacing", values.slotSpacing, 0.3f, 5.0f);
     r.Number(root, "slotRow", "gapFromExit", values.slotGapFromExit, 0.5f, 10.0f);
-    // Above 0: with no delay the row would admit only the first waiting character after a match.
+    // The pause between two entries into the row; 0 lets every waiting character into the free slots at once.
     r.Number(root, "slotRow", "delayBetweenCharacterUnstack", values.delayBetweenCharacterUnstack, 0.0f, 5.0f);
     r.Number(root, "slotRow", "delayBetweenAnimAndDespawn", values.delayBetweenAnimAndDespawn, 0.0f, 5.0f);
     r.Number(root, "slotRow", "delayBetweenAnimAndRefresh", values.delayBetweenAnimAndRefresh, 0.0f, 5.0f);
