@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 #include "app/GameScene.h"
@@ -17,12 +18,15 @@
 #include "engine/platform/PlatformEvents.h"
 #include "engine/platform/PngWriter.h"
 #include "engine/platform/SdlHaptics.h"
+#include "engine/platform/TextureStore.h"
 #include "engine/platform/Window.h"
+#include "engine/prefs/MemoryPrefsBackend.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/services/DesktopAnalytics.h"
 #include "engine/services/DesktopNotifications.h"
 #include "engine/services/Haptics.h"
 #include "engine/services/Services.h"
+#include "framework/level/LevelData.h"
 #include "framework/level/LevelLoader.h"
 
 using namespace engine;
@@ -30,113 +34,262 @@ using namespace engine;
 namespace app {
 
 namespace {
-double Milliseconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-void PrintFrameFigures(std::vector<double>& ms, int drawCalls, int instances) {
-    if (ms.empty()) return;
-    std::sort(ms.begin(), ms.end());
-    double median = ms[ms.size() / 2];
-    double p95 = ms[std::min(ms.size() - 1, static_cast<size_t>(static_cast<double>(ms.size()) * 0.95))];
-    std::printf("stack-parade: %zu frames: median %.2f ms, 95th percentile %.2f ms, %d draw calls, %d meshes in the last frame\n",
-                ms.size(), median, p95, drawCalls, instances);
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
+
 }  // namespace
 
-int RunWindowGame(const Options& options) {
-    if (options.seed) Random::InitState(*options.seed);
-    const bool offscreen = !options.screenshot.empty() || options.benchFrames > 0;
+WindowGameSetup WindowGameSetup::For(const Options& options) {
+    WindowGameSetup setup;
+    const bool measured = !options.screenshot.empty() || options.benchFrames > 0;
+    setup.allowOffscreen = measured;
+    setup.manualClock = measured;
+    setup.vsync = options.benchFrames == 0;
+    setup.playerData = !measured || !options.prefsFile.empty();
+    return setup;
+}
+
+std::vector<std::string> WindowGame::FontCandidates(const std::string& assetsDir) {
+    // A font shipped with the game wins; then DejaVu Sans (fonts-dejavu-core), bold for a game's
+    // round, readable labels, plain if only that is there.
+    return {assetsDir + "/fonts/game.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", GlRenderer::kDefaultFontPath};
+}
+
+WindowGame::WindowGame(const Options& options, const WindowGameSetup& setup) : _options(options), _setup(setup) {}
+
+WindowGame::~WindowGame() {
+    Close();
+    // The scene's components go while the GL context and the services still exist.
+    _driver.reset();
+    _game.reset();
+    _events.reset();
+    _renderer.reset();
+    _window.reset();
+}
+
+std::unique_ptr<WindowGame> WindowGame::Open(const Options& options, const WindowGameSetup& setup, std::string& error) {
+    std::unique_ptr<WindowGame> game(new WindowGame(options, setup));
+    if (!game->Init(error)) return nullptr;
+    return game;
+}
+
+bool WindowGame::Init(std::string& error) {
+    // Without the assets there is no game: say so before a window or a sound device is opened.
+    if (!std::filesystem::is_directory(_options.assetsDir)) {
+        error = "assets folder '" + _options.assetsDir + "' not found (--assets names another one)";
+        return false;
+    }
+    if (_options.seed) Random::InitState(*_options.seed);
 
     WindowOptions windowOptions;
-    windowOptions.width = options.size.x;
-    windowOptions.height = options.size.y;
-    windowOptions.allowOffscreen = offscreen;
-    windowOptions.vsync = options.benchFrames == 0;
-    std::string error;
-    auto window = Window::Open(windowOptions, error);
-    if (!window) {
-        std::fprintf(stderr, "stack-parade: %s; to play without a window: stack-parade --headless --autoplay\n", error.c_str());
-        return 2;
+    windowOptions.width = _options.size.x;
+    windowOptions.height = _options.size.y;
+    windowOptions.hidden = _setup.hidden;
+    windowOptions.allowOffscreen = _setup.allowOffscreen;
+    windowOptions.vsync = _setup.vsync;
+    _window = Window::Open(windowOptions, error);
+    if (!_window) return false;
+    _renderer = GlRenderer::Create(*_window, error);
+    if (!_renderer) return false;
+    FindPicturesAndFont();
+    UseServices();
+
+    if (!_setup.manualClock) _realClock.emplace();
+    Clock& clock = _setup.manualClock ? static_cast<Clock&>(_manualClock) : static_cast<Clock&>(*_realClock);
+    GameSceneOptions sceneOptions;
+    sceneOptions.assetsDir = _options.assetsDir;
+    sceneOptions.extraLevelFile = _options.levelFile;
+    _game = GameScene::Create(sceneOptions, clock, error);
+    if (!_game) return false;
+    if (_options.level && *_options.level >= _game->MainLevelCount() && _game->ProceduralLevelCount() == 0) {
+        error = "--level: there are " + std::to_string(_game->MainLevelCount()) + " levels (0 to " +
+                std::to_string(_game->MainLevelCount() - 1) + ")";
+        return false;
     }
-    auto renderer = GlRenderer::Create(*window, error);
-    if (!renderer) {
-        std::fprintf(stderr, "stack-parade: %s\n", error.c_str());
-        return 2;
+    _window->OnResized();  // the cameras and the canvases learn the screen size
+
+    _events = std::make_unique<PlatformEvents>(*_window);
+    // Leaving and coming back reach every component (the reminders are scheduled on leaving).
+    _events->SetFocusCallback([this](bool focus) { _game->GetScene().SendApplicationFocus(focus); });
+    if (!_options.taps.empty() || _options.autoplay) {
+        _driver = std::make_unique<PlayDriver>(*_game);
+        _driver->SetTaps(_options.taps);
+        _driver->SetAutoplay(_options.autoplay);
     }
 
-    // Sound, vibrations, saved progress, reminders and analytics: the desktop's real ones. A
-    // missing sound device or motor is reported and the game goes on without it.
+    _game->Loop().AddHook(FramePhase::Render, [this] {
+        if (Camera* camera = _game->GetCamera()) _renderer->Render(_game->GetScene(), *camera);
+        _window->SwapBuffers();
+    });
+
+    // --level N becomes the player's position, so the first frame loads it like a saved level and
+    // Continue goes on from there.
+    if (_options.level) PrefsStore::Instance().SetInt(_LMR::LevelLoader::kGlobalLevelIndexKey, *_options.level);
+    _lastFrameStart = SteadySeconds();
+    return true;
+}
+
+void WindowGame::FindPicturesAndFont() {
+    // A missing picture or font is reported and drawn around (plain shapes, no text), never fatal.
+    const std::string sprites = SpritesFolder(_options.assetsDir);
+    if (std::filesystem::is_directory(sprites))
+        _renderer->Textures().AddSearchFolder(sprites);
+    else
+        Log::Error("Pictures folder not found: '" + sprites + "' (the interface is drawn in plain shapes)");
+
+    std::string font = _setup.fontPath;
+    if (font.empty()) {
+        const std::vector<std::string> candidates = FontCandidates(_options.assetsDir);
+        auto found = std::find_if(candidates.begin(), candidates.end(),
+                                  [](const std::string& path) { return std::filesystem::is_regular_file(path); });
+        if (found == candidates.end()) {
+            Log::Error("Font not found: tried '" + candidates[1] + "' and '" + candidates[2] +
+                       "' (install fonts-dejavu-core); the interface's texts are not drawn");
+        }
+        font = found == candidates.end() ? candidates.back() : *found;
+    } else if (!std::filesystem::is_regular_file(font)) {
+        Log::Error("Font not found: '" + font + "'; the interface's texts are not drawn");
+    }
+    _renderer->SetFontPath(font);
+}
+
+void WindowGame::UseServices() {
+    // Sound and vibrations: the machine's own, or silence when it has no sound device or motor.
+    std::string error;
     if (auto audio = OpenAlAudioBackend::Open(error)) {
         Audio::SetBackend(audio);
     } else {
         Log::Warning("No sound: " + error);
         Audio::SetBackend(std::make_shared<NullAudioBackend>());
     }
-    if (auto haptics = SdlHaptics::Open()) Services::UseHaptics(std::move(haptics));
-    else Services::UseHaptics(std::make_unique<NullHaptics>());
-    auto db = PrefsStore::OpenFile(options.prefsFile);
+    if (auto haptics = SdlHaptics::Open())
+        Services::UseHaptics(std::move(haptics));
+    else
+        Services::UseHaptics(std::make_unique<NullHaptics>());
+
+    if (!_setup.playerData) {
+        PrefsStore::Use(std::make_unique<MemoryPrefsBackend>());
+        Services::RecordNotifications();
+        Services::RecordAnalytics();
+        return;
+    }
+    // Every value is committed to the save file when it is written, so quitting (or a crash)
+    // loses nothing already saved. A damaged file is set aside and reported by OpenFile.
+    auto db = PrefsStore::OpenFile(_options.prefsFile);
+    if (!db) Log::Error("The game's progress cannot be saved this time (see above); playing on without saving");
     Services::UseNotifications(std::make_unique<DesktopNotifications>(db));
     Services::UseAnalytics(std::make_unique<DesktopAnalytics>());
+}
 
-    // Screenshots and measurements step a fixed clock, so the same command gives the same picture.
-    ManualClock manualClock(60.0f);
-    RealClock realClock;
-    Clock& clock = offscreen ? static_cast<Clock&>(manualClock) : static_cast<Clock&>(realClock);
+bool WindowGame::Step() {
+    if (_closed) return false;
+    if (!_setup.manualClock) PaceFrame();
+    else _events->Poll();
+    if (_events->QuitRequested()) {
+        Close();
+        return false;
+    }
+    _game->Loop().Step();
+    ++_frames;
+    // A level file is played on top of the saved position, once the first frame has loaded that.
+    if (!_extraLevelLoaded) {
+        _extraLevelLoaded = true;
+        if (_game->ExtraLevel())
+            if (auto* loader = _game->Loader()) loader->LoadLevel(_game->ExtraLevel());
+    }
+    if (_driver) _driver->AfterFrame();
+    return true;
+}
 
-    GameSceneOptions sceneOptions;
-    sceneOptions.assetsDir = options.assetsDir;
-    sceneOptions.extraLevelFile = options.levelFile;
-    auto game = GameScene::Create(sceneOptions, clock, error);
-    if (!game) {
+void WindowGame::PaceFrame() {
+    // With a working vsync the swap has already waited for the screen, so a whole period has
+    // passed since the last frame began. Without one (some drivers, a virtual display) the frame
+    // waits for window events until its time comes, so the game keeps to the target frame rate
+    // instead of spinning.
+    const int fps = Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : 60;
+    const double period = 1.0 / static_cast<double>(fps);
+    const double due = _lastFrameStart + period;
+    double now = SteadySeconds();
+    _events->Poll();
+    if (now - _lastFrameStart < period * 0.9)
+        while (now < due && !_events->QuitRequested()) {
+            _events->WaitAndPoll(std::max(1, static_cast<int>((due - now) * 1000.0)));
+            now = SteadySeconds();
+        }
+    _lastFrameStart = now;
+}
+
+void WindowGame::Close() {
+    if (_closed || !_game) return;
+    _closed = true;
+    // Quitting is leaving the game: the reminders are scheduled as when the window loses focus.
+    if (_events && _events->HasFocus()) _game->GetScene().SendApplicationFocus(false);
+}
+
+bool WindowGame::Capture(RgbaImage& out) { return _renderer->ReadPixels(out); }
+
+int WindowGame::Run() {
+    const bool screenshot = !_options.screenshot.empty();
+    const bool bench = _options.benchFrames > 0;
+    while (true) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!Step()) return 0;
+        if (bench) {
+            // The first frame loads the level and uploads every mesh: it is not a played frame.
+            if (_frames > 1)
+                _frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            if (static_cast<int>(_frameMs.size()) >= _options.benchFrames) {
+                PrintBenchFigures();
+                Close();
+                return 0;
+            }
+        }
+        if (screenshot && _frames >= std::max(1, _options.frames) && (!_driver || _driver->ScriptDone())) {
+            Close();
+            return WriteScreenshot();
+        }
+    }
+}
+
+int WindowGame::WriteScreenshot() {
+    std::string error;
+    if (!SaveScreenshot(*_renderer, _options.screenshot, error)) {
         std::fprintf(stderr, "stack-parade: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("stack-parade: wrote %s after %d frames\n", _options.screenshot.c_str(), _frames);
+    return 0;
+}
+
+void WindowGame::PrintBenchFigures() {
+    std::vector<double>& ms = _frameMs;
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    const double median = ms[ms.size() / 2];
+    const double p95 = ms[std::min(ms.size() - 1, static_cast<size_t>(static_cast<double>(ms.size()) * 0.95))];
+    const RenderStats& stats = _renderer->LastFrameStats();
+    const auto* loader = _game->Loader();
+    const auto* level = loader ? loader->CurrentLevelData() : nullptr;
+    const Int2 size = _window->PixelSize();
+    std::printf("stack-parade: %s at %dx%d, %zu frames: median %.2f ms, 95th percentile %.2f ms; last frame: %d draw calls, "
+                "%d meshes, %d shadows, %d particles, %d UI elements\n",
+                level ? level->Name().c_str() : "no level", size.x, size.y, ms.size(), median, p95, stats.drawCalls,
+                stats.meshInstances, stats.shadowBlobs, stats.particles, stats.uiElements);
+}
+
+int RunWindowGame(const Options& options) {
+    std::string error;
+    auto game = WindowGame::Open(options, WindowGameSetup::For(options), error);
+    if (!game) {
+        if (error.rfind("Cannot open a window", 0) == 0)
+            std::fprintf(stderr, "stack-parade: %s; to play without a window: stack-parade --headless --autoplay\n", error.c_str());
+        else
+            std::fprintf(stderr, "stack-parade: %s\n", error.c_str());
         return 2;
     }
-    window->OnResized();  // cameras and canvases learn the screen size
-
-    PlatformEvents events(*window);
-    events.SetFocusCallback([&game](bool focus) { game->GetScene().SendApplicationFocus(focus); });
-    PlayDriver driver(*game);
-    driver.SetTaps(options.taps);
-    driver.SetAutoplay(options.autoplay);
-
-    FrameLoop& loop = game->Loop();
-    loop.AddHook(FramePhase::Render, [&] {
-        if (Camera* camera = game->GetCamera()) renderer->Render(game->GetScene(), *camera);
-        window->SwapBuffers();
-    });
-
-    if (options.level) PrefsStore::Instance().SetInt(_LMR::LevelLoader::kGlobalLevelIndexKey, *options.level);
-    bool levelChosen = false;
-    std::vector<double> frameMs;
-    int frame = 0;
-    while (!events.QuitRequested()) {
-        events.Poll();
-        auto start = std::chrono::steady_clock::now();
-        loop.Step();
-        if (options.benchFrames > 0 && frame > 0) frameMs.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
-        ++frame;
-        if (!levelChosen) {
-            levelChosen = true;
-            if (game->ExtraLevel())
-                if (auto* loader = game->Loader()) loader->LoadLevel(game->ExtraLevel());
-        }
-        driver.AfterFrame();
-        if (options.benchFrames > 0 && static_cast<int>(frameMs.size()) >= options.benchFrames) {
-            PrintFrameFigures(frameMs, renderer->LastFrameStats().drawCalls, renderer->LastFrameStats().meshInstances);
-            break;
-        }
-        if (!options.screenshot.empty() && frame >= std::max(1, options.frames) && (options.taps.empty() || driver.ScriptDone())) {
-            if (!SaveScreenshot(*renderer, options.screenshot, error)) {
-                std::fprintf(stderr, "stack-parade: %s\n", error.c_str());
-                return 1;
-            }
-            std::printf("stack-parade: wrote %s after %d frames\n", options.screenshot.c_str(), frame);
-            break;
-        }
-    }
-    // Every saved value was committed when it was written; nothing else to flush.
-    game.reset();
-    renderer.reset();
-    return 0;
+    return game->Run();
 }
 
 }  // namespace app

@@ -14,6 +14,12 @@ void PlatformEvents::Poll() {
     while (SDL_PollEvent(&event)) Handle(event);
 }
 
+void PlatformEvents::WaitAndPoll(int maxMilliseconds) {
+    SDL_Event event;
+    if (maxMilliseconds > 0 && SDL_WaitEventTimeout(&event, maxMilliseconds)) Handle(event);
+    Poll();
+}
+
 Vec2 PlatformEvents::MousePixels(int x, int y) const {
     // SDL gives window points from the top-left; the engine wants pixels from the bottom-left.
     const Vec2 scale = _window.PixelsPerPoint();

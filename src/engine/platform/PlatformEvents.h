@@ -23,6 +23,9 @@ public:
 
     // Takes every pending event.
     void Poll();
+    // Waits up to maxMilliseconds for an event (frame pacing where there is no vsync), then takes
+    // every pending one.
+    void WaitAndPoll(int maxMilliseconds);
     // Handles one event (Poll's work, and tests' way in).
     void Handle(const SDL_Event& event);
 

@@ -21,9 +21,31 @@ void ShareScreenSize(Int2 pixels) {
     Camera::SetScreenSize(pixels.x, pixels.y);
     Canvas::SetScreenSize(Vec2(pixels));
 }
+
+// On a Linux desktop a display is named by DISPLAY (X11) or WAYLAND_DISPLAY. With neither, SDL
+// would probe every driver (and the Wayland library prints errors of its own) before falling back
+// to drawing off screen.
+bool NoDisplayNamed() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    auto unset = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value == nullptr || *value == '\0';
+    };
+    return unset("DISPLAY") && unset("WAYLAND_DISPLAY") && unset("SDL_VIDEODRIVER");
+#else
+    return false;
+#endif
+}
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+    if (g_openWindows == 0 && NoDisplayNamed()) {
+        if (!options.allowOffscreen) {
+            error = "Cannot open a window: no display found (DISPLAY and WAYLAND_DISPLAY are not set)";
+            return nullptr;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    }
     if (g_openWindows == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = fmt::format("Cannot open a window: no display available ({})", SDL_GetError());
         return nullptr;
