@@ -8,18 +8,6 @@ namespace {
 
 using nlohmann::json;
 
-void ReadEase(JsonObject& object, std::string_view key, engine::Easing& out) {
-    const json* value = object.Get(key);
-    if (value == nullptr) return;
-    engine::Easing ease = engine::Easing::Unset;
-    if (!value->is_string() || !engine::TryParseEase(value->get<std::string>(), ease)) {
-        object.Error(object.FieldName(key), fmt::format("expected an ease name such as \"OutBack\", found {}",
-                                                        value->dump()));
-        return;
-    }
-    out = ease;
-}
-
 void ReadVec3(JsonObject& object, std::string_view key, engine::Vec3& out) {
     const json* value = object.Get(key);
     if (value == nullptr) return;

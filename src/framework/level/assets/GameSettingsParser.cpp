@@ -17,16 +17,6 @@ bool ReadDuration(JsonObject& json, std::string_view key, float& out) {
     return true;
 }
 
-// An ease by its name, as the tweens know it: "Linear", "OutBack", "InOutSine"...
-void ReadEase(JsonObject& json, std::string_view key, engine::Easing& out) {
-    std::string name;
-    if (!json.ReadString(key, name)) return;
-    if (!engine::TryParseEase(name, out)) {
-        json.Error(json.FieldName(key),
-                   fmt::format("'{}' is not an ease (Linear, OutQuad, OutBack, InOutSine...)", name));
-    }
-}
-
 void ReadJump(JsonObject& parent, std::string_view key, GameSettings::JumpParameters& out) {
     const nlohmann::json* value = parent.Get(key);
     if (value == nullptr) return;

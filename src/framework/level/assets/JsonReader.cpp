@@ -51,6 +51,17 @@ std::vector<std::string> SplitWords(std::string_view text) {
 
 const char* JsonTypeName(const json& value) { return value.type_name(); }
 
+bool ReadEase(JsonObject& object, std::string_view key, engine::Ease& out) {
+    std::string name;
+    if (!object.ReadString(key, name)) return false;
+    if (!engine::TryParseEase(name, out)) {
+        object.Error(object.FieldName(key),
+                     fmt::format("'{}' is not an ease (Linear, OutQuad, OutBack, InOutSine...)", name));
+        return false;
+    }
+    return true;
+}
+
 bool JsonToInt(const json& value, int& out) {
     if (value.is_number_integer()) {
         if (value.is_number_unsigned()) {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/tween/Ease.h"
+
 namespace _LMR {
 
 class AssetMessages {
@@ -69,6 +71,10 @@ private:
     AssetMessages& _messages;
     std::set<std::string, std::less<>> _read;
 };
+
+// An ease by its name, as the tweens know it: "Linear", "OutBack", "InOutSine"... Like the Read
+// methods: true when present and valid; absence leaves out untouched; a bad name is an error.
+bool ReadEase(JsonObject& object, std::string_view key, engine::Ease& out);
 
 // Value checks shared by the object reader and the array readers.
 bool JsonToInt(const nlohmann::json& value, int& out);
