@@ -227,10 +227,16 @@ void StackCharacter::Unstack() {
 
 // ---- Jumps ----
 
-void StackCharacter::MainJump() {
+bool StackCharacter::TryGetSlotPosition(engine::Vec3& position) const {
     const StackManager* manager = StackManager::Instance();
-    if (manager == nullptr || _waypointIndex < 0 || _waypointIndex >= manager->WayPointCount()) return;
-    const engine::Vec3 target = manager->WayPointPosition(_waypointIndex);
+    if (manager == nullptr || _waypointIndex < 0 || _waypointIndex >= manager->WayPointCount()) return false;
+    position = manager->WayPointPosition(_waypointIndex);
+    return true;
+}
+
+void StackCharacter::MainJump() {
+    engine::Vec3 target;
+    if (!TryGetSlotPosition(target)) return;
     const _LMR::GameSettings::JumpParameters jump = _gameSettings ? _gameSettings->MainJump
                                                                   : _LMR::GameSettings::JumpParameters{};
     engine::TweenSequence sequence = engine::Tweens::Sequence();
@@ -250,9 +256,8 @@ void StackCharacter::OnMainJumpLanded() {
 }
 
 void StackCharacter::SideJump() {
-    const StackManager* manager = StackManager::Instance();
-    if (manager == nullptr || _waypointIndex < 0 || _waypointIndex >= manager->WayPointCount()) return;
-    const engine::Vec3 target = manager->WayPointPosition(_waypointIndex);
+    engine::Vec3 target;
+    if (!TryGetSlotPosition(target)) return;
     const _LMR::GameSettings::JumpParameters jump = _gameSettings ? _gameSettings->SideJump
                                                                   : _LMR::GameSettings::JumpParameters{};
     engine::Tween hop = engine::Tweens::Jump(transform(), target, jump.Force, 1, jump.Duration).SetEase(jump.Curve);

@@ -90,6 +90,8 @@ private:
     engine::Routine IGoStack();
     void Move();
     void Stop();
+    // The world position of the slot given by the stack manager; false without a slot in the row.
+    bool TryGetSlotPosition(engine::Vec3& position) const;
     void MainJump();
     void SideJump();
     void OnMainJumpLanded();
