@@ -1,6 +1,8 @@
 // The window game as the command line runs it (app::RunWindowGame, in this process): a screenshot
 // after scripted taps, the frame-time measurement, no display, missing pictures, font, sounds or
 // assets; and the window's life: focus changes reaching the scene, closing the window.
+#include <SDL2/SDL.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Services.h"
+#include "framework/core/GameManager.h"
+#include "framework/core/GameState.h"
 #include "game/StackCharacter.h"
 #include "window/support/GameWindowTest.h"
 
@@ -173,6 +177,24 @@ TEST_F(WindowGameCommandTest, TheInstalledFontIsFoundWithoutAComplaint) {
     OPEN_GAME_OR_RETURN();
     ASSERT_TRUE(window->Frames(3));
     EXPECT_EQ(log.CountText("Font not found"), 0) << Errors();
+}
+
+TEST_F(WindowGameCommandTest, DeveloperKeysSkipToTheNextPartAndClearTheLevel) {
+    app::Options options = DefaultOptions();
+    options.level = 7;  // level 8 has two parts
+    OPEN_GAME_OR_RETURN(options);
+    ASSERT_TRUE(window->UntilIdle());
+    auto partShown = [&](int index) {
+        for (const app::PlayEvent& e : window->Watch().Events())
+            if (e.type == "part" && e.index == index) return true;
+        return false;
+    };
+    ASSERT_TRUE(partShown(0));
+    window->Press(SDLK_p);
+    EXPECT_TRUE(window->FramesUntil([&] { return partShown(1); }, 600)) << "P goes on to the next part";
+    window->Press(SDLK_RETURN);
+    EXPECT_TRUE(window->FramesUntil([] { return _LMR::GameManager::CurrentState() == _LMR::GameState::EndWin; }, 60))
+        << "Return clears the level at once";
 }
 
 // Records what the window tells the scene about focus.
