@@ -261,6 +261,18 @@ TEST_F(AnnouncerTest, OtherLevelsAnnounceNothingAndLetARunningAnnouncementPlayOn
     EXPECT_FLOAT_EQ(Scale(), 1.0f);
 }
 
+// The announcement's content may go away before the announcer: a later hard level then shows
+// nothing instead of reaching the freed content.
+TEST_F(AnnouncerTest, AHardLevelAfterTheContentIsDestroyedAnnouncesNothing) {
+    Build();
+    Frames(1);
+    scene.Destroy(&content->gameObject());
+    Frames(1);  // the content's memory is freed at the end of the frame
+    Loaded(Level("Hard", 1, true));
+    Seconds(0.5f);
+    EXPECT_FALSE(announcer->AppearSequence().IsPlaying());
+}
+
 TEST_F(AnnouncerTest, AHardLevelAnnouncedAgainRestartsFromNothing) {
     Build();
     Frames(1);

@@ -22,10 +22,13 @@ void HardLevelAnnouncerUI::OnDisable() {
 void HardLevelAnnouncerUI::Start() {
     if (!dataParent) return;
     engine::Transform& content = dataParent->transform();
-    engine::Transform* target = &content;
+    // A handle, not the transform: the content may be destroyed before this announcer.
+    const engine::Ref<engine::RectTransform> target = dataParent;
     _appearSequence = engine::TweenSequence::Create();
     _appearSequence.SetAutoKill(false).SetLink(*this);
-    _appearSequence.AppendCallback([target] { target->SetLocalScale(engine::Vec3(0.0f)); });
+    _appearSequence.AppendCallback([target] {
+        if (engine::RectTransform* rect = target.Get()) rect->transform().SetLocalScale(engine::Vec3(0.0f));
+    });
     _appearSequence.Append(engine::Tweens::Scale(content, engine::Vec3(1.0f), appearDuration)
                                .SetEase(appearEase)
                                .SetDelay(dataAppearDelay));
