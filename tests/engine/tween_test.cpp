@@ -208,6 +208,20 @@ TEST_F(TweenTest, TweensOfADestroyedObjectAreKilledSilently) {
     EXPECT_EQ(TweenManager::Instance().ActiveCount(), 0u);
 }
 
+// A nested tween whose object went away before its turn starts nothing: its OnStart, which may
+// reach for the object, is not run.
+TEST_F(TweenTest, ANestedTweenOfADestroyedObjectDoesNotStart) {
+    Transform& t = Object();
+    Transform& other = Object("other");
+    TweenSequence s = Tweens::Sequence();
+    s.Append(Tweens::Move(other, {1, 0, 0}, 0.2f)).Append(Tweens::Scale(t, 3.0f, 0.5f).OnStart(Note("start")));
+    loop.Step();
+    scene.Destroy(&t.gameObject());
+    loop.StepFrames(5);
+    EXPECT_FALSE(s.IsActive());
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(TweenTest, HandlesReadInvalidOnceTheTweenIsGoneEvenWhenItsSlotIsReused) {
     Transform& t = Object();
     Tween old = Tweens::Move(t, {1, 0, 0}, 1.0f);

@@ -66,6 +66,8 @@ bool TweenBase::AdvanceTo(double e, bool backward) {
     if (p < 0.0) p = 0.0;
 
     if (!begun) {
+        // A tween whose object is gone is killed silently: not even its OnStart runs.
+        if (!TargetAlive()) return false;
         begun = true;
         loopIndex = 0;
         if (onStart) {
