@@ -123,6 +123,28 @@ TEST_F(RoutineTest, AwaitingAHandle) {
     EXPECT_EQ(host->log, (std::vector<std::string>{"target@3", "handle done@3"}));
 }
 
+TEST_F(RoutineTest, TwoRoutinesAwaitingOneHandleBothGoOn) {
+    struct Waiter : Component {
+        std::vector<std::string>* log;
+        std::string tag;
+        Routine Wait(RoutineHandle h) {
+            co_await h;
+            log->push_back(tag + " done@" + std::to_string(Time::FrameCount()));
+        }
+    };
+    auto* first = scene.CreateObject("w1")->AddComponent<Waiter>();
+    auto* second = scene.CreateObject("w2")->AddComponent<Waiter>();
+    first->log = second->log = &host->log;
+    first->tag = "first";
+    second->tag = "second";
+    RoutineHandle h = host->StartRoutine(host->Frames(2, "target"));
+    first->StartRoutine(first->Wait(h));
+    second->StartRoutine(second->Wait(h));
+    loop.StepFrames(3);
+    EXPECT_EQ(host->log, (std::vector<std::string>{"target@3", "first done@3", "second done@3"}));
+    EXPECT_EQ(scene.Routines().ActiveCount(), 0u);
+}
+
 // The waiter's record is freed once it stops; the routine it was awaiting must not reach it
 // when it ends later.
 TEST_F(RoutineTest, AWaiterDeactivatedWhileAwaitingAHandleIsLeftAlone) {

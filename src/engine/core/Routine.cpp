@@ -27,6 +27,14 @@ bool Routine::Awaiter::await_suspend(Handle parent) noexcept {
 
 void RoutineHandle::Awaiter::await_suspend(Routine::Handle parent) noexcept {
     RoutineRecord& parentRecord = RecordOf(parent);
+    if (target->waitingParent != nullptr) {
+        // The routine is already awaited (it resumes one waiter): the others check for its end
+        // once a frame, in their turn.
+        parentRecord.wait = RoutineWait::Until;
+        parentRecord.until = [awaited = target] { return awaited->finished || awaited->stopped; };
+        parentRecord.waitFrame = Time::FrameCount();
+        return;
+    }
     parentRecord.wait = RoutineWait::Child;
     parentRecord.awaitedChild = target;
     target->waitingParent = &parentRecord;
