@@ -103,7 +103,11 @@ bool PlayDriver::IsIdle() const {
     return true;
 }
 
-bool PlayDriver::ScriptDone() const { return _nextTap >= _taps.size() && !_releasePending && _settleFrames >= kSettleFrames; }
+bool PlayDriver::ScriptDone() const {
+    // Done once every tap is sent and the game has come to rest, or the level has been decided
+    // (after a win or a loss the game never rests in play again).
+    return _nextTap >= _taps.size() && !_releasePending && (_settleFrames >= kSettleFrames || Finished());
+}
 
 StackCharacter* PlayDriver::TopCharacterAt(Int2 cell) const {
     StackGridManager* grid = _game.Grid();

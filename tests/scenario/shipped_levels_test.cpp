@@ -74,6 +74,8 @@ TEST_P(ShippedLevelWin, IsWonByItsTapsThroughTheScreen) {
     if (!world.Driver().Won()) world.StepUntil([&] { return world.Driver().Won(); }, Seconds(10));
 
     EXPECT_TRUE(world.Driver().Won());
+    // A screenshot after the script waits for this: a won level counts as done, though it never rests in play again.
+    EXPECT_TRUE(world.Driver().ScriptDone());
     EXPECT_EQ(world.State(), _LMR::GameState::EndWin);
     EXPECT_TRUE(world.Row().empty());
     // Every tap found a character on its cell, and each part was announced once, in order.
