@@ -384,7 +384,7 @@ void Builder::BuildEndWinPage(GameUi& ui, engine::Transform& root) {
     ui.confettiScroller->x = _layout.confettiScrollSpeed.x;
     ui.confettiScroller->y = _layout.confettiScrollSpeed.y;
 
-    RectTransform* panel = Panel(page, Vec2(0.5f, 0.58f), Vec2(920.0f, 1000.0f));
+    RectTransform* panel = Panel(page, Vec2(0.5f, 0.525f), Vec2(920.0f, 960.0f));  // clear of the money counter above
     RectTransform* title = Place("WinTitle", panel->transform(), kTop, Vec2(0.0f, -56.0f), Vec2(880.0f, 140.0f));
     ui.endWinTitle = AddText(*title, "Level 1 cleared!", _layout.titleFontSize);
     ui.endWinController = page.gameObject().AddComponent<UIEndWinController>();
@@ -440,7 +440,7 @@ void Builder::BuildEndLosePage(GameUi& ui, engine::Transform& root) {
     ui.endLosePage->SetDelayBeforeShowing(_layout.endPageDelayBeforeShowing);
     engine::Transform& page = ui.endLosePage->transform();
     Backdrop(page);
-    RectTransform* panel = Panel(page, Vec2(0.5f, 0.58f), Vec2(920.0f, 1000.0f));
+    RectTransform* panel = Panel(page, Vec2(0.5f, 0.525f), Vec2(920.0f, 960.0f));  // clear of the money counter above
     AddText(*Place("LoseTitle", panel->transform(), kTop, Vec2(0.0f, -56.0f), Vec2(840.0f, 140.0f)), "Level failed",
             _layout.titleFontSize);
     AddText(*Place("LoseText", panel->transform(), kTop, Vec2(0.0f, -196.0f), Vec2(840.0f, 80.0f)),
