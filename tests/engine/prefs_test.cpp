@@ -26,6 +26,7 @@
 #include "engine/prefs/SqliteDatabase.h"
 #include "engine/prefs/SqlitePrefsBackend.h"
 #include "engine/services/Paths.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using engine::LogCapture;
@@ -35,22 +36,8 @@ using engine::PrefsStore;
 namespace {
 
 // A fresh folder under /tmp, removed with everything in it.
-class TempDir {
-public:
-    TempDir() {
-        char pattern[] = "/tmp/sp-prefs-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        if (made == nullptr) std::abort();
-        _path = made;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(_path, ec);
-    }
-    const fs::path& Path() const { return _path; }
-
-private:
-    fs::path _path;
+struct TempDir : test_support::TempDir {
+    TempDir() : test_support::TempDir("sp-prefs") {}
 };
 
 std::string ReadBytes(const fs::path& file) {

@@ -25,6 +25,7 @@
 #include "engine/services/DesktopNotifications.h"
 #include "engine/services/Paths.h"
 #include "engine/services/Services.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using engine::HapticPreset;
@@ -34,22 +35,9 @@ using engine::Paths;
 
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        char pattern[] = "/tmp/sp-services-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        if (made == nullptr) std::abort();
-        _path = made;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(_path, ec);
-    }
-    const fs::path& Path() const { return _path; }
-
-private:
-    fs::path _path;
+// A fresh folder under /tmp, removed with everything in it.
+struct TempDir : test_support::TempDir {
+    TempDir() : test_support::TempDir("sp-services") {}
 };
 
 // Sets or clears an environment variable for the life of the object.
