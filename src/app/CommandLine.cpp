@@ -42,15 +42,17 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const std::strin
 
     CLI::App cli{"Stack Parade: tap stacks of characters out to the row, three of a kind vanish."};
     cli.set_help_flag("-h,--help", "Show this help and exit");
-    std::string taps, size;
+    std::string taps, size, levels;
     int level = -1;
     int seed = -1;
     cli.add_flag("--headless", o.headless, "Run the real game without a window on a manual 60 fps clock, as fast as possible");
     auto* levelOpt = cli.add_option("--level", level, "Global level index (main levels first, then procedural)");
     auto* fileOpt = cli.add_option("--level-file", o.levelFile, "Play a level file of our format (entity types from assets/)");
+    auto* levelsOpt = cli.add_option("--levels", levels, "Headless: play the levels at global indices A..B one after the other, with --autoplay or --solve");
     cli.add_option("--taps", taps, "Taps on board cells, \"x,y x,y ...\"; each waits until the game is idle");
     cli.add_flag("--autoplay", o.autoplay, "A simple bot taps ready stacks until the level is won or lost");
-    cli.add_option("--max-seconds", o.maxSeconds, "Game seconds before a headless run gives up (default 600)");
+    cli.add_flag("--solve", o.solve, "Play the solver's winning line (exit code 1 when the game does not win with it)");
+    cli.add_option("--max-seconds", o.maxSeconds, "Game seconds before a headless run (with --levels: each level) gives up (default 600)");
     auto* seedOpt = cli.add_option("--seed", seed, "Seed of the engine's random generator");
     cli.add_option("--report", o.report, "Write a JSON report of the run to FILE ('-' for standard output)");
     cli.add_option("--prefs", o.prefsFile, "Keep the player's progress in FILE");
@@ -60,6 +62,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const std::strin
     cli.add_option("--bench-frames", o.benchFrames, "Measure N frames in the window, print frame times and draw calls, quit");
     cli.add_option("--assets", o.assetsDir, "Folder of the game's assets");
     levelOpt->excludes(fileOpt);
+    levelsOpt->excludes(levelOpt)->excludes(fileOpt);
 
     try {
         cli.parse(argc, argv);
@@ -91,7 +94,16 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const std::strin
     // At most a day of game time: the run counts its frames in an int.
     if (!(o.maxSeconds > 0.0f && o.maxSeconds <= kMaxHeadlessSeconds))
         return fail("--max-seconds: must be more than 0 and at most " + std::to_string(static_cast<int>(kMaxHeadlessSeconds)));
-    if (!o.taps.empty() && o.autoplay) return fail("--taps and --autoplay: choose one");
+    if (int(!o.taps.empty()) + int(o.autoplay) + int(o.solve) > 1) return fail("--taps, --autoplay and --solve: choose one");
+    if (levelsOpt->count() > 0) {
+        int first = 0, last = 0;
+        const auto dots = levels.find("..");
+        if (dots == std::string::npos || !ParseInt(levels.substr(0, dots), first) || !ParseInt(levels.substr(dots + 2), last) ||
+            first < 0 || last < first)
+            return fail("--levels: '" + levels + "' is not a range of global indices; write A..B with 0 <= A <= B, for example 0..11");
+        if (!o.headless || !(o.autoplay || o.solve)) return fail("--levels: needs --headless and --autoplay or --solve");
+        o.levelRange = std::pair{first, last};
+    }
     if (!size.empty()) {
         int w = 0, h = 0;
         auto x = size.find('x');

@@ -2,6 +2,7 @@
 // What the player (or a level designer, or a test) asked for on the command line.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -14,10 +15,13 @@ struct Options {
     // Which level: a global index (main levels, then procedural) or a level file of our format.
     std::optional<int> level;
     std::string levelFile;
+    // Several levels in one run: global indices first..last, both included.
+    std::optional<std::pair<int, int>> levelRange;
 
     // Headless play.
     std::vector<engine::Int2> taps;  // board cells, in tap order
     bool autoplay = false;
+    bool solve = false;              // play the solver's winning line
     float maxSeconds = 600.0f;       // of game time
     std::optional<unsigned> seed;
     std::string report;              // JSON report file, "-" for standard output

@@ -6,7 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameScene.h"
+#include "app/HeadlessLevels.h"
 #include "app/PlayDriver.h"
+#include "app/SolverLine.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/camera/Camera.h"
@@ -76,10 +78,13 @@ int RunHeadless(const Options& options) {
         std::fprintf(stderr, "stack-parade: %s\n", error.c_str());
         return 2;
     }
-    if (options.level && *options.level >= game->MainLevelCount() && game->ProceduralLevelCount() == 0) {
-        std::fprintf(stderr, "stack-parade: --level: there are %d levels (0 to %d)\n", game->MainLevelCount(), game->MainLevelCount() - 1);
+    const int lastAsked = options.levelRange ? options.levelRange->second : options.level.value_or(0);
+    if ((options.level || options.levelRange) && lastAsked >= game->MainLevelCount() && game->ProceduralLevelCount() == 0) {
+        std::fprintf(stderr, "stack-parade: %s: there are %d levels (0 to %d)\n", options.levelRange ? "--levels" : "--level",
+                     game->MainLevelCount(), game->MainLevelCount() - 1);
         return 2;
     }
+    if (options.levelRange) return PlayLevelRange(*game, options);
 
     PlayDriver driver(*game);
     driver.SetTaps(options.taps);
@@ -92,9 +97,16 @@ int RunHeadless(const Options& options) {
     loop.Step();
     if (game->ExtraLevel())
         if (auto* loader = game->Loader()) loader->LoadLevel(game->ExtraLevel());
+    std::string solveProblem;
+    if (options.solve) {
+        const _LMR::LevelData* loaded = game->Loader() ? game->Loader()->CurrentLevelData() : nullptr;
+        SolverLine line = loaded ? SolveLevel(*loaded, game->Values().slotCount) : SolverLine{false, {}, "no level"};
+        if (line.solved) driver.SetTaps(std::move(line.taps));
+        else solveProblem = line.problem;
+    }
     const int maxFrames = static_cast<int>(options.maxSeconds * 60.0f);
     int frames = 1;
-    for (; frames < maxFrames; ++frames) {
+    for (; frames < maxFrames && solveProblem.empty(); ++frames) {
         loop.Step();
         driver.AfterFrame();
         if (driver.Finished()) break;
@@ -109,7 +121,11 @@ int RunHeadless(const Options& options) {
     report["result"] = driver.Won() ? "won" : driver.Lost() ? "lost" : "unfinished";
     report["frames"] = Time::FrameCount();
     report["seconds"] = Time::SecondsD();
-    report["mode"] = options.autoplay ? "autoplay" : options.taps.empty() ? "idle" : "taps";
+    report["mode"] = options.autoplay ? "autoplay" : options.solve ? "solve" : options.taps.empty() ? "idle" : "taps";
+    if (!solveProblem.empty()) {
+        report["result"] = "unsolved";
+        report["problem"] = solveProblem;
+    }
     nlohmann::json events = nlohmann::json::array();
     for (const PlayEvent& e : driver.Events()) events.push_back(EventJson(e));
     report["events"] = events;
@@ -127,7 +143,8 @@ int RunHeadless(const Options& options) {
         }
         PrintSummary(report);
     }
-    return 0;
+    if (!solveProblem.empty()) std::fprintf(stderr, "stack-parade: --solve: %s\n", solveProblem.c_str());
+    return options.solve && !driver.Won() ? 1 : 0;
 }
 
 }  // namespace app

@@ -25,6 +25,17 @@ TEST(CommandLineTest, HeadlessRunWithLevelTapsAndReport) {
     EXPECT_EQ(r.options.assetsDir, "/assets");
 }
 
+TEST(CommandLineTest, ALevelRangeForTheSolverOrTheBot) {
+    auto r = Parse({"--headless", "--levels", "2..14", "--solve"});
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(r.options.levelRange);
+    EXPECT_EQ(*r.options.levelRange, std::pair(2, 14));
+    EXPECT_TRUE(r.options.solve);
+    r = Parse({"--headless", "--levels", "5..5", "--autoplay"});
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(*r.options.levelRange, std::pair(5, 5));
+}
+
 TEST(CommandLineTest, BadArgumentsGiveOneLineAndExitCode2) {
     struct Case {
         std::vector<const char*> args;
@@ -43,6 +54,13 @@ TEST(CommandLineTest, BadArgumentsGiveOneLineAndExitCode2) {
         {{"--level", "1", "--level-file", "a.json"}, "--level"},
         {{"--taps", "0,0", "--autoplay"}, "--autoplay"},
         {{"--headless", "--screenshot", "a.png"}, "--headless"},
+        {{"--solve", "--autoplay"}, "--solve"},
+        {{"--headless", "--levels", "3..1", "--solve"}, "--levels"},
+        {{"--headless", "--levels", "3", "--solve"}, "--levels"},
+        {{"--headless", "--levels", "a..b", "--solve"}, "--levels"},
+        {{"--headless", "--levels", "0..2"}, "--levels"},
+        {{"--levels", "0..2", "--autoplay"}, "--levels"},
+        {{"--headless", "--levels", "0..2", "--level", "1", "--solve"}, "--level"},
         {{"--no-such-flag"}, "--no-such-flag"},
     };
     for (const auto& c : cases) {

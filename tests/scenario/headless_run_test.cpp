@@ -14,6 +14,9 @@
 #include "app/CommandLine.h"
 #include "app/Headless.h"
 #include "engine/core/ProcessState.h"
+#include "framework/level/LevelData.h"
+#include "framework/level/LevelDataContainer.h"
+#include "framework/level/assets/AssetDatabase.h"
 #include "scenario/support/ScenarioWorld.h"
 
 namespace fs = std::filesystem;
@@ -201,6 +204,63 @@ TEST_F(HeadlessRun, ARunWithoutTapsIsUnfinishedAndAGlobalIndexPicksItsLevel) {
     EXPECT_EQ(report["result"], json("unfinished"));
     EXPECT_TRUE(Events(report, "tap").empty());
     EXPECT_TRUE(report["row"].empty());
+}
+
+// --levels plays one level after the other in the same scene; --solve plays the solver's line.
+TEST_F(HeadlessRun, ALevelRangeIsPlayedInOneRunAndEachLevelIsReported) {
+    std::vector<std::string> names;
+    int mainCount = 0;
+    {
+        scenario::ScenarioWorld world;
+        ASSERT_TRUE(world.Built()) << world.Error();
+        mainCount = world.Game().MainLevelCount();
+        const _LMR::LevelDataContainer* main = world.Game().Assets().FindContainer("main");
+        ASSERT_NE(main, nullptr);
+        for (int i = 0; i < 3; ++i) names.push_back(main->GetLevelData(i)->Name());
+    }
+    engine::ResetProcessState();
+    options.levelRange = std::pair{0, 2};
+    options.solve = true;
+    ASSERT_EQ(Run(), 0) << errors;
+    json report = Report();
+    EXPECT_EQ(report["mode"], json("solve"));
+    ASSERT_EQ(report["levels"].size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        const json& level = report["levels"][i];
+        EXPECT_EQ(level["globalIndex"], i);
+        EXPECT_EQ(level["level"], json(names[i]));
+        EXPECT_EQ(level["result"], json("won")) << level.dump();
+        EXPECT_GT(level["taps"].get<int>(), 0);
+        EXPECT_GT(level["frames"].get<int>(), 0);
+    }
+    EXPECT_EQ(report["won"], 3);
+    EXPECT_EQ(report["lost"], 0);
+
+    // Past the last main level the bot goes on into the procedural levels.
+    engine::ResetProcessState();
+    options.solve = false;
+    options.autoplay = true;
+    options.levelRange = std::pair{mainCount - 1, mainCount};
+    ASSERT_EQ(Run(), 0) << errors;
+    report = Report();
+    ASSERT_EQ(report["levels"].size(), 2u);
+    EXPECT_EQ(report["levels"][1]["globalIndex"], mainCount);
+    for (const json& level : report["levels"]) {
+        EXPECT_TRUE(level["result"] == "won" || level["result"] == "lost") << level.dump();
+        EXPECT_FALSE(level["level"].get<std::string>().empty());
+    }
+    EXPECT_EQ(report["won"].get<int>() + report["lost"].get<int>(), 2);
+}
+
+TEST_F(HeadlessRun, SolvingALevelWithoutAWinningLineEndsWithCodeOne) {
+    options.levelFile = scenario::DataFile("FullRow.json");
+    options.solve = true;
+    EXPECT_EQ(Run(), 1);
+    const json report = Report();
+    EXPECT_EQ(report["result"], json("unsolved"));
+    EXPECT_NE(report["problem"].get<std::string>().find("unwinnable"), std::string::npos) << report.dump();
+    EXPECT_TRUE(Events(report, "tap").empty());
+    EXPECT_NE(errors.find("--solve: FullRow: unwinnable"), std::string::npos) << errors;
 }
 
 TEST_F(HeadlessRun, TheReportGoesToStandardOutputForADash) {
