@@ -7,6 +7,7 @@
 //                                       replays one tap list per part instead of searching
 //   level-solver Level10 --random-plays 1000
 //                                       also prints how often tapping ready stacks at random wins
+//   level-solver --all --figures        the difficulty figures of every part, one line each
 //
 // Exit code 0 when every part asked for is solved (or every replay wins), 1 when one is not,
 // 2 for bad arguments or assets that do not load.
@@ -16,14 +17,18 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "PuzzleFromLevel.h"
-#include "PuzzleSolver.h"
 #include "engine/core/Log.h"
+#include "framework/level/LevelData.h"
+#include "framework/level/LevelDataContainer.h"
 #include "framework/level/assets/AssetLoader.h"
+#include "game/rules/PuzzleFigures.h"
+#include "game/rules/PuzzleFromLevel.h"
+#include "game/rules/PuzzleSolver.h"
 
-using namespace level_solver;
+using namespace stack_rules;
 
 namespace {
 
@@ -39,6 +44,8 @@ struct Settings {
     bool stats = false;
     bool trace = false;
     int plays = 0;
+    bool figures = false;
+    uint64_t seed = 1;
     std::vector<std::string> levels;
     std::vector<std::string> verify;
 };
@@ -53,7 +60,7 @@ const char* Describe(Outcome outcome) {
 
 // Solves or replays one part; prints its line; returns whether it ends in a win.
 bool RunPart(const Settings& settings, const std::string& label, const _LMR::GridLevelPartData& part,
-             const std::vector<Int2>* replay, nlohmann::json& solution) {
+             const std::vector<Pos>* replay, nlohmann::json& solution) {
     const PuzzleBuild build = BuildPuzzle(part, settings.exitColumn, settings.slots);
     for (const std::string& note : build.notes) std::fprintf(stderr, "%s: note: %s\n", label.c_str(), note.c_str());
     if (!build.Usable()) {
@@ -73,40 +80,67 @@ bool RunPart(const Settings& settings, const std::string& label, const _LMR::Gri
             }
         }
         const ReplayResult result = Replay(build.puzzle, build.start, *replay);
-        const int held = CharactersHeld(build.puzzle, result.end);
+        const std::string held = DescribeHeld(build.puzzle, result.end);
         const size_t played = result.refusedTap >= 0 ? size_t(result.refusedTap)
                                                      : replay->size() - size_t(result.tapsAfterEnd);
-        std::printf("%s: %s after %zu taps", label.c_str(), Describe(result.end.outcome), played);
+        const bool heldWin = result.end.outcome == Outcome::Won && !held.empty();
+        std::printf("%s: %s after %zu taps", label.c_str(),
+                    heldWin ? ("won, but " + held).c_str() : Describe(result.end.outcome), played);
         if (result.refusedTap >= 0) {
-            const Int2 refused = (*replay)[size_t(result.refusedTap)];
+            const Pos refused = (*replay)[size_t(result.refusedTap)];
             std::printf("; tap %d (%d,%d) sends nothing", result.refusedTap + 1, refused.x, refused.y);
         }
         if (result.tapsAfterEnd > 0) std::printf("; %d taps after the end", result.tapsAfterEnd);
         if (result.hiddenTap >= 0) {
-            const Int2 hidden = (*replay)[size_t(result.hiddenTap)];
+            const Pos hidden = (*replay)[size_t(result.hiddenTap)];
             std::printf("; tap %d (%d,%d) aims at a stack hidden behind a taller one", result.hiddenTap + 1, hidden.x,
                         hidden.y);
         }
-        if (held > 0) std::printf("; %d characters left in boxes and pipes", held);
         std::printf("\n");
-        return result.end.outcome == Outcome::Won && result.refusedTap < 0 && result.tapsAfterEnd == 0 && held == 0 &&
+        // The game counts a win with characters still shut in a box or pipe as a win.
+        return result.end.outcome == Outcome::Won && result.refusedTap < 0 && result.tapsAfterEnd == 0 &&
                (settings.allowHidden || result.hiddenTap < 0);
     }
 
-    PuzzleSolver solver(build.puzzle, {.maxStates = settings.maxStates, .acceptHeldCharacters = settings.acceptHeld,
-                                         .onlyStacksInView = !settings.allowHidden});
-    const SolveResult result = solver.Solve(build.start);
+    if (settings.figures) {
+        const Figures f = MeasureFigures(build.puzzle, build.start, {.seed = settings.seed});
+        std::printf("%s: R0 %.1f%% R1 %.1f%% G1 %.1f%% G2 %.1f%% dead-end %.3f%s free %d first %d/%d (%d cells, %zu positions)\n",
+                    label.c_str(), 100 * f.r0, 100 * f.r1, 100 * f.g1, 100 * f.g2, f.deadEnd,
+                    f.deadEndExact ? "" : " (sampled)", f.fewestFreeSlots, f.winningFirstMoves, f.firstMoves,
+                    f.stackCells, f.positions);
+        return f.winnable;
+    }
+
+    SolveOptions options{.maxStates = settings.maxStates, .acceptHeldCharacters = settings.acceptHeld,
+                         .onlyStacksInView = !settings.allowHidden};
+    SolveResult result = PuzzleSolver(build.puzzle, options).Solve(build.start);
+    // No win that releases everything: the game also counts a win that leaves characters shut in.
+    std::string held;
+    if (result.status == SolveStatus::Unwinnable && !options.acceptHeldCharacters) {
+        options.acceptHeldCharacters = true;
+        SolveResult lenient = PuzzleSolver(build.puzzle, options).Solve(build.start);
+        if (lenient.status == SolveStatus::Solved) {
+            held = DescribeHeld(build.puzzle, Replay(build.puzzle, build.start, lenient.taps).end);
+            result = std::move(lenient);
+        }
+    }
     if (settings.stats) std::fprintf(stderr, "%s: %zu positions examined\n", label.c_str(), result.statesExamined);
     if (settings.plays > 0) {
         std::fprintf(stderr, "%s: of %d plays, %.0f%% win tapping at random, %.0f%% looking one tap ahead, %.0f%% two\n",
-                     label.c_str(), settings.plays, 100.0 * WinRate(build.puzzle, build.start, 0, settings.plays),
-                     100.0 * WinRate(build.puzzle, build.start, 1, settings.plays),
-                     100.0 * WinRate(build.puzzle, build.start, 2, settings.plays));
+                     label.c_str(), settings.plays,
+                     100.0 * WinRate(build.puzzle, build.start, 0, settings.plays, settings.seed),
+                     100.0 * WinRate(build.puzzle, build.start, 1, settings.plays, settings.seed),
+                     100.0 * WinRate(build.puzzle, build.start, 2, settings.plays, settings.seed));
     }
     switch (result.status) {
         case SolveStatus::Solved:
             solution = FormatTaps(result.taps);
-            if (!settings.json) std::printf("%s: %s\n", label.c_str(), FormatTaps(result.taps).c_str());
+            if (!held.empty()) {
+                std::fprintf(settings.json ? stderr : stdout, "%s: won, but %s: %s\n", label.c_str(), held.c_str(),
+                             FormatTaps(result.taps).c_str());
+            } else if (!settings.json) {
+                std::printf("%s: %s\n", label.c_str(), FormatTaps(result.taps).c_str());
+            }
             return true;
         case SolveStatus::Unwinnable:
             std::printf("%s: unwinnable\n", label.c_str());
@@ -140,6 +174,10 @@ int main(int argc, char** argv) {
     cli.add_flag("--stats", settings.stats, "Print how many positions each search examined");
     cli.add_option("--random-plays", settings.plays, "Also play each part N times at random, looking one and two "
                                                      "taps ahead, and print the share of wins (how forgiving it is)");
+    cli.add_flag("--figures", settings.figures,
+                 "Print each part's difficulty figures instead of a solution: R0, R1, G1, G2, dead-end share, "
+                 "fewest free slots on the best line, winning first taps");
+    cli.add_option("--seed", settings.seed, "Seed of the random plays behind the figures")->capture_default_str();
     CLI11_PARSE(cli, argc, argv);
 
     engine::Log::SetConsoleEnabled(false);
@@ -183,7 +221,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "level-solver: --verify takes one level and one tap list per part\n");
         return 2;
     }
-    std::vector<std::vector<Int2>> replays(settings.verify.size());
+    std::vector<std::vector<Pos>> replays(settings.verify.size());
     for (size_t i = 0; i < settings.verify.size(); ++i) {
         if (!ParseTaps(settings.verify[i], replays[i])) {
             std::fprintf(stderr, "level-solver: --verify '%s' is not a tap list \"x,y x,y ...\"\n",
@@ -206,7 +244,7 @@ int main(int argc, char** argv) {
                 allWon = false;
                 continue;
             }
-            const std::vector<Int2>* replay = replays.empty() ? nullptr : &replays[i];
+            const std::vector<Pos>* replay = replays.empty() ? nullptr : &replays[i];
             allWon = RunPart(settings, label, *grid, replay, solution) && allWon;
             perPart.push_back(solution);
         }

@@ -1,40 +1,15 @@
-#pragma once
-// Turns a loaded level part into the puzzle model: the part's spawn records (the very list the
-// level controller spawns at the part's start, in its order) fill the stacks and obstacles.
-//
-// How a type becomes a piece of the model, as the app's prefabs make it: a box or pipe template
-// kind is a box or pipe; the "Wall" prefab is a wall; any other type with a prefab is a character
-// whose kind is its type string. A type without a prefab never spawns, on the board or out of a
-// box or pipe.
+#include "game/rules/PuzzleFromLevel.h"
+
+#include <algorithm>
 #include <map>
-#include <optional>
-#include <string>
-#include <vector>
 
 #include <fmt/format.h>
 
-#include "Puzzle.h"
 #include "framework/level/GridLevelPartData.h"
 
-namespace level_solver {
+namespace stack_rules {
 
-inline constexpr const char* kWallPrefab = "Wall";
-
-struct PuzzleBuild {
-    Puzzle puzzle;
-    PuzzleState start;
-    // Data the model cannot play; the puzzle is unusable when this is not empty.
-    std::vector<std::string> problems;
-    // Data the model plays, but that the game shows oddly (overlapping pieces, two obstacles).
-    std::vector<std::string> notes;
-
-    bool Usable() const { return problems.empty(); }
-};
-
-// exitColumn < 0 puts the exit at the centre column of the front border row, as the game scene does
-// (left of the middle on even widths). Any column from 0 to width - 1 gives the same readiness: the
-// whole front border row is walkable.
-inline PuzzleBuild BuildPuzzle(const _LMR::GridLevelPartData& part, int exitColumn = -1, int slotCount = 7) {
+PuzzleBuild BuildPuzzle(const _LMR::GridLevelPartData& part, int exitColumn, int slotCount) {
     PuzzleBuild build;
     Puzzle& puzzle = build.puzzle;
     puzzle.width = part.Width();
@@ -44,7 +19,7 @@ inline PuzzleBuild BuildPuzzle(const _LMR::GridLevelPartData& part, int exitColu
     const size_t cells = static_cast<size_t>(std::max(0, puzzle.CellCount()));
     puzzle.boxContents.resize(cells);
     puzzle.pipeGroups.resize(cells);
-    puzzle.pipeFacing.assign(cells, Int2{0, 0});
+    puzzle.pipeFacing.assign(cells, Pos{0, 0});
     build.start = EmptyState(puzzle);
 
     std::map<std::string, TypeId> ids;
@@ -60,7 +35,7 @@ inline PuzzleBuild BuildPuzzle(const _LMR::GridLevelPartData& part, int exitColu
         return it->second;
     };
     // Box and pipe contents: characters only, those without a prefab left out as the game does.
-    auto contentsOf = [&](const std::vector<const _LMR::GridEntityType*>& types, Int2 at) {
+    auto contentsOf = [&](const std::vector<const _LMR::GridEntityType*>& types, Pos at) {
         std::vector<TypeId> contents;
         for (const _LMR::GridEntityType* type : types) {
             if (type == nullptr || !type->HasTemplate()) continue;
@@ -76,8 +51,8 @@ inline PuzzleBuild BuildPuzzle(const _LMR::GridLevelPartData& part, int exitColu
 
     for (const _LMR::GridEntitySpawnData& record : part.InitialEntitySpawnData()) {
         const _LMR::GridEntityType* type = record.type;
-        if (type == nullptr || !type->HasTemplate() || !puzzle.OnBoard(record.position)) continue;
-        const Int2 p = record.position;
+        const Pos p{record.position.x, record.position.y};
+        if (type == nullptr || !type->HasTemplate() || !puzzle.OnBoard(p)) continue;
         const size_t i = static_cast<size_t>(puzzle.CellIndex(p));
         const std::string where = fmt::format("({}, {}) layer {}", p.x, p.y, record.layer);
 
@@ -100,7 +75,7 @@ inline PuzzleBuild BuildPuzzle(const _LMR::GridLevelPartData& part, int exitColu
                 for (const auto& group : *record.pipeContent) puzzle.pipeGroups[i].push_back(contentsOf(group.entityTypes, p));
             }
             if (puzzle.pipeGroups[i].size() > 255) build.problems.push_back(where + ": more than 255 pipe groups");
-            puzzle.pipeFacing[i] = record.pipeOrientation;
+            puzzle.pipeFacing[i] = Pos{record.pipeOrientation.x, record.pipeOrientation.y};
         } else {
             build.start.obstacles[i] = Obstacle::Wall;
         }
@@ -121,11 +96,11 @@ inline PuzzleBuild BuildPuzzle(const _LMR::GridLevelPartData& part, int exitColu
 
     for (size_t i = 0; i < cells; ++i) {
         if (!build.start.stacks[i].empty() && build.start.obstacles[i] != Obstacle::None) {
-            const Int2 p = puzzle.PositionOf(static_cast<int>(i));
+            const Pos p = puzzle.PositionOf(static_cast<int>(i));
             build.notes.push_back(fmt::format("({}, {}): characters and an obstacle share the cell", p.x, p.y));
         }
     }
     return build;
 }
 
-}  // namespace level_solver
+}  // namespace stack_rules

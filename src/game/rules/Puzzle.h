@@ -1,20 +1,23 @@
 #pragma once
 // The stack puzzle reduced to its rules, without any scene: a board of cells, each holding a stack
 // of characters (bottom first, in the order they arrived) or one obstacle, and the slot row in
-// front of the board. The level solver plays levels on this model.
+// front of the board. The solver, the difficulty figures, the level generator and the tests that
+// hold the real scene to the rules all play on this model.
 //
 // Grid positions are the game's: x the column from the left edge, y the row from the front edge
 // (row 0 is where characters step out onto the front border row).
-#include <charconv>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "engine/core/Math.h"
+namespace stack_rules {
 
-namespace level_solver {
-
-using engine::Int2;
+struct Pos {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(Pos, Pos) = default;
+    friend Pos operator+(Pos a, Pos b) { return {a.x + b.x, a.y + b.y}; }
+};
 
 // Characters compare by their type string; the model numbers the strings of a level part.
 using TypeId = uint8_t;
@@ -37,12 +40,12 @@ struct Puzzle {
     // the step from the pipe to its output cell.
     std::vector<std::vector<TypeId>> boxContents;
     std::vector<std::vector<std::vector<TypeId>>> pipeGroups;
-    std::vector<Int2> pipeFacing;
+    std::vector<Pos> pipeFacing;
 
     int CellCount() const { return width * height; }
-    bool OnBoard(Int2 p) const { return p.x >= 0 && p.x < width && p.y >= 0 && p.y < height; }
-    int CellIndex(Int2 p) const { return p.x + p.y * width; }
-    Int2 PositionOf(int index) const { return {index % width, index / width}; }
+    bool OnBoard(Pos p) const { return p.x >= 0 && p.x < width && p.y >= 0 && p.y < height; }
+    int CellIndex(Pos p) const { return p.x + p.y * width; }
+    Pos PositionOf(int index) const { return {index % width, index / width}; }
 };
 
 // Everything a tap changes.
@@ -61,43 +64,12 @@ struct PuzzleState {
     friend bool operator==(const PuzzleState&, const PuzzleState&) = default;
 };
 
-inline PuzzleState EmptyState(const Puzzle& puzzle) {
-    PuzzleState state;
-    const size_t cells = static_cast<size_t>(puzzle.CellCount());
-    state.stacks.resize(cells);
-    state.obstacles.assign(cells, Obstacle::None);
-    state.pipeNext.assign(cells, 0);
-    return state;
-}
+// A puzzle's cells sized, every cell empty.
+PuzzleState EmptyState(const Puzzle& puzzle);
 
-inline std::string FormatTaps(const std::vector<Int2>& taps) {
-    std::string text;
-    for (const Int2 tap : taps) {
-        if (!text.empty()) text += ' ';
-        text += std::to_string(tap.x) + "," + std::to_string(tap.y);
-    }
-    return text;
-}
-
+// "x,y x,y ...", the form `stack-parade --headless --taps` takes.
+std::string FormatTaps(const std::vector<Pos>& taps);
 // Parses "x,y x,y ..."; false on anything else.
-inline bool ParseTaps(const std::string& text, std::vector<Int2>& taps) {
-    taps.clear();
-    const char* cursor = text.data();
-    const char* const end = text.data() + text.size();
-    while (cursor != end) {
-        if (*cursor == ' ') {
-            ++cursor;
-            continue;
-        }
-        Int2 tap{0, 0};
-        auto [afterX, errorX] = std::from_chars(cursor, end, tap.x);
-        if (errorX != std::errc() || afterX == end || *afterX != ',') return false;
-        auto [afterY, errorY] = std::from_chars(afterX + 1, end, tap.y);
-        if (errorY != std::errc() || (afterY != end && *afterY != ' ')) return false;
-        taps.push_back(tap);
-        cursor = afterY;
-    }
-    return true;
-}
+bool ParseTaps(const std::string& text, std::vector<Pos>& taps);
 
-}  // namespace level_solver
+}  // namespace stack_rules

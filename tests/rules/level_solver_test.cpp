@@ -1,5 +1,5 @@
-// The level solver's model of the puzzle (tools/level_solver/), checked on tiny boards written in
-// the level format, and the shipped levels checked against their recorded winning taps.
+// The rules model of the puzzle (src/game/rules/), checked on tiny boards written in the level
+// format, and the shipped levels checked against their recorded winning taps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,15 +14,24 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../../tools/level_solver/PuzzleFromLevel.h"
-#include "../../tools/level_solver/PuzzleSolver.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
+#include "framework/level/GridLevelData.h"
+#include "framework/level/GridLevelPartData.h"
+#include "framework/level/LevelDataContainer.h"
 #include "framework/level/assets/AssetLoader.h"
+#include "game/rules/PuzzleFigures.h"
+#include "game/rules/PuzzleFromLevel.h"
+#include "game/rules/PuzzleSolver.h"
 
-namespace level_solver_test {
+namespace stack_rules {
+// Failure messages show cells as (x, y).
+void PrintTo(Pos p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
+}  // namespace stack_rules
 
-using namespace level_solver;
+namespace rules_test {
+
+using namespace stack_rules;
 namespace fs = std::filesystem;
 
 std::string ReadFile(const fs::path& path) {
@@ -63,7 +72,7 @@ protected:
         for (const TypeId id : ids) names.push_back(puzzle.typeNames[id]);
         return names;
     }
-    static std::vector<std::string> StackAt(const PuzzleBuild& b, const PuzzleState& s, Int2 p) {
+    static std::vector<std::string> StackAt(const PuzzleBuild& b, const PuzzleState& s, Pos p) {
         return Names(b.puzzle, s.stacks[size_t(b.puzzle.CellIndex(p))]);
     }
 
@@ -79,7 +88,7 @@ struct ReadinessCase {
     const char* name;
     const char* grid;  // rows joined by '/', top (back) row first
     int exitColumn;
-    std::vector<Int2> ready;
+    std::vector<Pos> ready;
 };
 
 class ReadinessTest : public PuzzleModelTest, public ::testing::WithParamInterface<ReadinessCase> {};
@@ -121,14 +130,14 @@ TEST_F(PuzzleModelTest, ABoxOrPipeInFrontBlocksUntilTheBoxOpens) {
     const PuzzleBuild build = Build(R"({ "layers": [ { "grid": ["R G", "X P", "G R"],
         "contents": [ { "row": 1, "column": 0, "groups": ["B B B"] },
                       { "row": 1, "column": 1, "direction": "Up", "groups": ["G"] } ] } ] })");
-    EXPECT_EQ(ReadyStacks(build.puzzle, build.start), (std::vector<Int2>{{0, 0}, {1, 0}}));
+    EXPECT_EQ(ReadyStacks(build.puzzle, build.start), (std::vector<Pos>{{0, 0}, {1, 0}}));
     PuzzleState state = build.start;
     ASSERT_TRUE(Tap(build.puzzle, state, {0, 0}));  // the box opens into its own cell
     EXPECT_EQ(StackAt(build, state, {0, 1}), (Strings{"Blue", "Blue", "Blue"}));
-    EXPECT_EQ(ReadyStacks(build.puzzle, state), (std::vector<Int2>{{1, 0}, {0, 1}}));
+    EXPECT_EQ(ReadyStacks(build.puzzle, state), (std::vector<Pos>{{1, 0}, {0, 1}}));
     ASSERT_TRUE(Tap(build.puzzle, state, {0, 1}));
     // With the box's cell empty the back-left stack walks out; the pipe still blocks its cell.
-    EXPECT_EQ(ReadyStacks(build.puzzle, state), (std::vector<Int2>{{1, 0}, {0, 2}}));
+    EXPECT_EQ(ReadyStacks(build.puzzle, state), (std::vector<Pos>{{1, 0}, {0, 2}}));
 }
 
 // ---- A tap and the row --------------------------------------------------------------------------
@@ -146,7 +155,7 @@ TEST_F(PuzzleModelTest, ATapSendsTheWholeStackTopFirst) {
 
 TEST_F(PuzzleModelTest, TapsThatSendNothingChangeNothing) {
     const PuzzleBuild build = Build(GridJson("R G/B #/. ."));
-    for (const Int2 p : {Int2{0, 2}, Int2{1, 1}, Int2{0, 0}, Int2{5, 0}, Int2{0, -1}}) {
+    for (const Pos p : {Pos{0, 2}, Pos{1, 1}, Pos{0, 0}, Pos{5, 0}, Pos{0, -1}}) {
         PuzzleState state = build.start;
         EXPECT_FALSE(Tap(build.puzzle, state, p)) << p.x << "," << p.y;
         EXPECT_EQ(state, build.start);
@@ -304,6 +313,7 @@ TEST_F(PuzzleModelTest, TheGameWinsEvenWithCharactersLeftInABoxButTheSolverDoesN
     ASSERT_TRUE(Tap(build.puzzle, state, {1, 0}));
     EXPECT_EQ(state.outcome, Outcome::Won);
     EXPECT_EQ(CharactersHeld(build.puzzle, state), 3);
+    EXPECT_EQ(DescribeHeld(build.puzzle, state), "3 characters stay shut in a box");
     EXPECT_EQ(PuzzleSolver(build.puzzle).Solve(build.start).status, SolveStatus::Unwinnable);
     const SolveResult lenient = PuzzleSolver(build.puzzle, {.acceptHeldCharacters = true}).Solve(build.start);
     EXPECT_EQ(lenient.status, SolveStatus::Solved);
@@ -317,7 +327,7 @@ TEST_F(PuzzleModelTest, AStackIsHiddenByATallerOneStandingInFrontOfIt) {
                                                      { "grid": [". . .", ". R ."] }, { "grid": [". . .", ". R ."] } ] })",
                                     -1, 3);
     const PuzzleState& start = build.start;
-    EXPECT_EQ(ReadyStacks(build.puzzle, start), (std::vector<Int2>{{0, 0}, {1, 0}, {1, 1}}));
+    EXPECT_EQ(ReadyStacks(build.puzzle, start), (std::vector<Pos>{{0, 0}, {1, 0}, {1, 1}}));
     EXPECT_FALSE(IsInPlainView(build.puzzle, start, {1, 1}));
     EXPECT_TRUE(IsInPlainView(build.puzzle, start, {1, 0}));
     EXPECT_TRUE(IsInPlainView(build.puzzle, start, {0, 0}));
@@ -400,9 +410,9 @@ TEST_F(PuzzleModelTest, PlayersWhoLookAheadWinMoreOftenAndTheFigureRepeats) {
 }
 
 TEST(TapListTest, TapListsReadBackAsWritten) {
-    std::vector<Int2> taps;
+    std::vector<Pos> taps;
     ASSERT_TRUE(ParseTaps("1,0  0,2 10,-1", taps));
-    EXPECT_EQ(taps, (std::vector<Int2>{{1, 0}, {0, 2}, {10, -1}}));
+    EXPECT_EQ(taps, (std::vector<Pos>{{1, 0}, {0, 2}, {10, -1}}));
     EXPECT_EQ(FormatTaps(taps), "1,0 0,2 10,-1");
     EXPECT_TRUE(ParseTaps("", taps));
     EXPECT_TRUE(taps.empty());
@@ -454,7 +464,7 @@ TEST_F(ShippedLevelsTest, EveryRecordedSolutionWinsItsPartWithNothingLeftOver) {
                 const std::string label = level->Name() + " part " + std::to_string(i);
                 const nlohmann::json* recorded = Recorded(level, i);
                 ASSERT_NE(recorded, nullptr) << label << " has no recorded taps";
-                std::vector<Int2> taps;
+                std::vector<Pos> taps;
                 ASSERT_TRUE(ParseTaps(recorded->get<std::string>(), taps)) << label;
                 const PuzzleBuild build = BuildPuzzle(Part(level, i));
                 ASSERT_TRUE(build.Usable()) << label;
@@ -524,4 +534,93 @@ TEST_F(ShippedLevelsTest, TheLevelSetCoversEveryIdeaOnPhoneSizedBoards) {
     EXPECT_TRUE(wall);
 }
 
-}  // namespace level_solver_test
+}  // namespace rules_test
+
+namespace stack_rules {
+void PrintTo(const Figures& f, std::ostream* os) {
+    *os << "R0 " << f.r0 << " R1 " << f.r1 << " G1 " << f.g1 << " G2 " << f.g2 << " dead-end " << f.deadEnd
+        << (f.deadEndExact ? "" : " (sampled)") << " free " << f.fewestFreeSlots << " first " << f.winningFirstMoves
+        << "/" << f.firstMoves;
+}
+}  // namespace stack_rules
+
+namespace rules_test {
+
+// ---- Difficulty figures -------------------------------------------------------------------------
+
+TEST_F(PuzzleModelTest, ALevelThatCannotGoWrongHasNoDeadEnds) {
+    const PuzzleBuild build = Build(GridJson("R R R"));
+    const Figures f = MeasureFigures(build.puzzle, build.start, {.plays = 50, .lookTwoPlays = 20});
+    EXPECT_TRUE(f.winnable);
+    EXPECT_EQ(f.r0, 1.0);
+    EXPECT_EQ(f.r1, 1.0);
+    EXPECT_EQ(f.g1, 1.0);
+    EXPECT_EQ(f.g2, 1.0);
+    EXPECT_TRUE(f.deadEndExact);
+    EXPECT_EQ(f.deadEnd, 0.0);
+    EXPECT_EQ(f.fewestFreeSlots, 5);  // the row holds two reds at most
+    EXPECT_EQ(f.winningFirstMoves, 3);
+    EXPECT_EQ(f.firstMoves, 3);
+}
+
+TEST_F(PuzzleModelTest, TheFiguresCountTheTapsThatLoseAndRepeatForASeed) {
+    // Four slots, three reds and three greens in the front row: the part is lost exactly when two
+    // of each wait in the row, so with two reds and one green gone both remaining greens are
+    // fatal (and the other way round). A player tapping at random among the taps that keep the
+    // part winnable passes such a position with chance 9/20 + 9/20, meeting 2 fatal taps there,
+    // and is offered 21 taps over the whole play on average (6 + 5 + 4 + 3 + 2 + 1 as the board
+    // empties): 1.8 fatal taps of 21.
+    const PuzzleBuild build = Build(GridJson("R G G R R G"), -1, 4);
+    const FigureOptions options{.plays = 300, .lookTwoPlays = 50, .seed = 7};
+    const Figures f = MeasureFigures(build.puzzle, build.start, options);
+    EXPECT_TRUE(f.deadEndExact);
+    EXPECT_DOUBLE_EQ(f.deadEnd, 1.8 / 21.0);
+    // Random taps sometimes lose; never taking a losing tap always wins, as does looking ahead.
+    EXPECT_GT(f.r0, 0.0);
+    EXPECT_LT(f.r0, 1.0);
+    EXPECT_EQ(f.r1, 1.0);
+    EXPECT_EQ(f.g1, 1.0);
+    // The best line keeps two of the four slots free: a pair must wait before its third comes.
+    EXPECT_EQ(f.fewestFreeSlots, 2);
+    EXPECT_EQ(f.winningFirstMoves, 6);
+    const Figures again = MeasureFigures(build.puzzle, build.start, options);
+    EXPECT_EQ(again.r0, f.r0);
+    EXPECT_EQ(again.g2, f.g2);
+
+    // Sampled instead of exhaustive, the share stays near the exact one.
+    const Figures sampled = MeasureFigures(build.puzzle, build.start,
+                                           {.plays = 10, .lookTwoPlays = 5, .deadEndPlays = 400, .exhaustiveStackCells = 2, .seed = 7});
+    EXPECT_FALSE(sampled.deadEndExact);
+    EXPECT_NEAR(sampled.deadEnd, f.deadEnd, 0.03);
+}
+
+TEST_F(PuzzleModelTest, AnUnwinnablePartHasNoWinningFirstMoves) {
+    const PuzzleBuild build = Build(GridJson("R R G G G"));
+    const Figures f = MeasureFigures(build.puzzle, build.start, {.plays = 20, .lookTwoPlays = 5});
+    EXPECT_FALSE(f.winnable);
+    EXPECT_EQ(f.r0, 0.0);
+    EXPECT_EQ(f.fewestFreeSlots, -1);
+    EXPECT_EQ(f.winningFirstMoves, 0);
+}
+
+TEST(HeldCharactersTest, TheMessageSaysHowManyStayShutAndWhere) {
+    Puzzle puzzle;
+    puzzle.width = 3;
+    puzzle.height = 1;
+    puzzle.boxContents = {{0, 0}, {1}, {}};
+    puzzle.pipeGroups = {{}, {}, {{2}, {2, 2}}};
+    puzzle.pipeFacing.assign(3, Pos{0, 0});
+    PuzzleState state = EmptyState(puzzle);
+    EXPECT_EQ(DescribeHeld(puzzle, state), "");
+    state.obstacles = {Obstacle::Box, Obstacle::None, Obstacle::None};
+    EXPECT_EQ(DescribeHeld(puzzle, state), "2 characters stay shut in a box");
+    state.obstacles = {Obstacle::Box, Obstacle::Box, Obstacle::Pipe};
+    EXPECT_EQ(DescribeHeld(puzzle, state), "6 characters stay shut in 2 boxes and a pipe");
+    state.obstacles = {Obstacle::None, Obstacle::Box, Obstacle::None};
+    EXPECT_EQ(DescribeHeld(puzzle, state), "1 character stays shut in a box");
+    state.obstacles = {Obstacle::None, Obstacle::None, Obstacle::Pipe};
+    state.pipeNext[2] = 1;
+    EXPECT_EQ(DescribeHeld(puzzle, state), "2 characters stay shut in a pipe");
+}
+
+}  // namespace rules_test
