@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "../../tools/level_solver/PuzzleFromLevel.h"
-#include "../../tools/level_solver/PuzzleSolver.h"
 #include "framework/level/GridLevelPartData.h"
 #include "framework/level/LevelData.h"
+#include "game/rules/PuzzleFromLevel.h"
+#include "game/rules/PuzzleSolver.h"
 
 namespace app {
 
@@ -23,18 +23,18 @@ SolverLine SolveLevel(const _LMR::LevelData& level, int slotCount) {
             line.problem = label + ": not a grid part";
             return line;
         }
-        const level_solver::PuzzleBuild build = level_solver::BuildPuzzle(*grid, -1, slotCount);
+        const stack_rules::PuzzleBuild build = stack_rules::BuildPuzzle(*grid, -1, slotCount);
         if (!build.Usable()) {
             line.problem = label + ": cannot model: " + build.problems.front();
             return line;
         }
-        level_solver::PuzzleSolver solver(build.puzzle);
-        const level_solver::SolveResult result = solver.Solve(build.start);
-        if (result.status != level_solver::SolveStatus::Solved) {
-            line.problem = label + (result.status == level_solver::SolveStatus::Unwinnable ? ": unwinnable" : ": the search gave up");
+        stack_rules::PuzzleSolver solver(build.puzzle);
+        const stack_rules::SolveResult result = solver.Solve(build.start);
+        if (result.status != stack_rules::SolveStatus::Solved) {
+            line.problem = label + (result.status == stack_rules::SolveStatus::Unwinnable ? ": unwinnable" : ": the search gave up");
             return line;
         }
-        line.taps.insert(line.taps.end(), result.taps.begin(), result.taps.end());
+        for (const stack_rules::Pos tap : result.taps) line.taps.push_back({tap.x, tap.y});
     }
     line.solved = true;
     return line;
