@@ -35,7 +35,7 @@
 #include "framework/feedback/HapticsManager.h"
 #include "framework/feedback/MarrowCaller.h"
 #include "framework/feedback/NotificationsManager.h"
-#include "framework/level/LevelData.h"
+#include "framework/data/LevelData.h"
 #include "framework/level/LevelLoader.h"
 #include "framework/level/RandomManager.h"
 #include "framework/level/assets/AssetDatabase.h"

@@ -18,7 +18,7 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Canvas.h"
-#include "framework/level/LevelData.h"
+#include "framework/data/LevelData.h"
 #include "framework/level/LevelLoader.h"
 
 using namespace engine;

@@ -13,7 +13,7 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PrefsStore.h"
-#include "framework/level/LevelData.h"
+#include "framework/data/LevelData.h"
 #include "framework/level/LevelLoader.h"
 #include "framework/ui/GameUiBuilder.h"
 #include "framework/ui/UIPageFade.h"

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "framework/level/GridLevelPartData.h"
-#include "framework/level/LevelData.h"
+#include "framework/data/GridLevelPartData.h"
+#include "framework/data/LevelData.h"
 #include "game/rules/PuzzleFromLevel.h"
 #include "game/rules/PuzzleSolver.h"
 

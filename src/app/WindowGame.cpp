@@ -26,7 +26,7 @@
 #include "engine/services/DesktopNotifications.h"
 #include "engine/services/Haptics.h"
 #include "engine/services/Services.h"
-#include "framework/level/LevelData.h"
+#include "framework/data/LevelData.h"
 #include "framework/level/LevelLoader.h"
 
 using namespace engine;

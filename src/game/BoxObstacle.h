@@ -4,7 +4,7 @@
 // bottom first, without an arrival animation.
 #include <optional>
 
-#include "framework/level/GridEntitySpawnData.h"
+#include "framework/data/GridEntitySpawnData.h"
 #include "game/IObservable.h"
 #include "game/StackGridEntity.h"
 

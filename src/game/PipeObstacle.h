@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/render/WorldText.h"
-#include "framework/level/GridEntitySpawnData.h"
+#include "framework/data/GridEntitySpawnData.h"
 #include "game/IObservable.h"
 #include "game/StackGridEntity.h"
 

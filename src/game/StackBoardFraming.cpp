@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "framework/feedback/CameraTargetPoints.h"
 #include "framework/grid/Box3.h"
-#include "framework/level/GridLevelPartData.h"
+#include "framework/data/GridLevelPartData.h"
 #include "framework/level/LevelController.h"
 
 using namespace engine;

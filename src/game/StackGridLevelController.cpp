@@ -7,7 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/pool/ObjectPool.h"
 #include "framework/grid/GridCell.h"
-#include "framework/level/GridEntitySpawnData.h"
+#include "framework/data/GridEntitySpawnData.h"
 #include "game/StackCharacter.h"
 #include "game/StackGridCell.h"
 #include "game/StackGridManager.h"

@@ -10,7 +10,7 @@
 #include "framework/feedback/HapticsManager.h"
 #include "framework/feedback/SoundManager.h"
 #include "framework/grid/GridEntity.h"
-#include "framework/level/EntityType.h"
+#include "framework/data/EntityType.h"
 #include "framework/level/LevelController.h"
 #include "framework/level/LevelLoader.h"
 #include "game/CharacterVisual.h"

@@ -4,7 +4,7 @@
 // board recompute its blocked cells and ready characters. A stack whose top character refuses
 // sends nothing and changes nothing, and so does a tap on a character that has already left its
 // cell.
-#include "framework/input/PlayerController.h"
+#include "framework/level/PlayerController.h"
 
 class StackPlayerController : public _LMR::PlayerController {
 protected:

@@ -1,7 +1,7 @@
 #include "game/TutoFinger.h"
 
 #include "engine/core/GameObject.h"
-#include "framework/input/PlayerController.h"
+#include "framework/level/PlayerController.h"
 #include "framework/level/LevelLoader.h"
 
 void TutoFinger::Start() {

@@ -11,7 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/ui/OrderedDictionary.h"
 #include "framework/grid/CornerType.h"
-#include "framework/level/DataAsset.h"
+#include "framework/data/DataAsset.h"
 
 namespace engine {
 struct Prefab;

@@ -7,7 +7,7 @@
 #include "support/GlmPrinters.h"
 #include "framework/grid/BoundsExtensionMethods.h"
 #include "framework/grid/CornerType.h"
-#include "framework/grid/Direction4.h"
+#include "framework/utils/Direction4.h"
 #include "framework/grid/Direction8.h"
 #include "framework/grid/GridMethods.h"
 #include "framework/utils/Enums.h"

@@ -16,12 +16,12 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/particles/ParticleSystem.h"
-#include "framework/core/GameManager.h"
+#include "framework/level/GameManager.h"
 #include "framework/level/LevelController.h"
-#include "framework/level/LevelData.h"
-#include "framework/level/LevelDataContainer.h"
+#include "framework/data/LevelData.h"
+#include "framework/data/LevelDataContainer.h"
 #include "framework/level/LevelLoader.h"
-#include "framework/level/LevelPartData.h"
+#include "framework/data/LevelPartData.h"
 #include "framework/level/RandomManager.h"
 
 using namespace _LMR;

@@ -9,13 +9,13 @@
 #include "engine/core/ProcessState.h"
 #include "engine/core/Random.h"
 #include "engine/services/Paths.h"
-#include "framework/level/GameSettings.h"
-#include "framework/level/GridEntitySpawnData.h"
-#include "framework/level/GridLevelData.h"
-#include "framework/level/GridLevelPartData.h"
-#include "framework/level/LevelDataContainer.h"
-#include "framework/level/LevelDataRandomizer.h"
-#include "framework/level/NotificationSettings.h"
+#include "framework/data/GameSettings.h"
+#include "framework/data/GridEntitySpawnData.h"
+#include "framework/data/GridLevelData.h"
+#include "framework/data/GridLevelPartData.h"
+#include "framework/data/LevelDataContainer.h"
+#include "framework/data/LevelDataRandomizer.h"
+#include "framework/data/NotificationSettings.h"
 
 namespace level_data_test {
 

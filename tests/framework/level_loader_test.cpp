@@ -16,9 +16,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/PrefsStore.h"
-#include "framework/core/GameManager.h"
-#include "framework/level/LevelData.h"
-#include "framework/level/LevelDataContainer.h"
+#include "framework/level/GameManager.h"
+#include "framework/data/LevelData.h"
+#include "framework/data/LevelDataContainer.h"
 #include "framework/level/LevelLoader.h"
 #include "framework/level/RandomManager.h"
 

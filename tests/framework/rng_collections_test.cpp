@@ -14,7 +14,7 @@
 #include "engine/core/Time.h"
 #include "framework/grid/CornerType.h"
 #include "framework/grid/Direction8.h"
-#include "framework/level/DataAsset.h"
+#include "framework/data/DataAsset.h"
 #include "framework/utils/AssetExtension.h"
 #include "framework/utils/Collections.h"
 #include "framework/utils/Enums.h"

@@ -16,7 +16,7 @@
 #include "engine/ui/Toggle.h"
 #include "framework/feedback/HapticsManager.h"
 #include "framework/feedback/SoundManager.h"
-#include "framework/input/PlayerController.h"
+#include "framework/level/PlayerController.h"
 #include "framework/level/LevelController.h"
 #include "framework/ui/ParametersPopUp.h"
 #include "framework/ui/UIEndWinController.h"

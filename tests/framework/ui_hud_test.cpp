@@ -11,7 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/level/LevelController.h"
-#include "framework/level/LevelData.h"
+#include "framework/data/LevelData.h"
 #include "framework/level/LevelLoader.h"
 #include "framework/ui/CallbackButtons.h"
 #include "framework/ui/DebugLevelName.h"

@@ -11,7 +11,7 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/RawImage.h"
-#include "framework/core/GameManager.h"
+#include "framework/level/GameManager.h"
 #include "framework/ui/Scroller.h"
 #include "framework/ui/UIManager.h"
 #include "framework/ui/UIPageFade.h"

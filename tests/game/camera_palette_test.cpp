@@ -11,7 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "framework/feedback/CameraController.h"
-#include "framework/level/LevelData.h"
+#include "framework/data/LevelData.h"
 #include "framework/level/LevelLoader.h"
 #include "game/StackCameraController.h"
 

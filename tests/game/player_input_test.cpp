@@ -12,7 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
-#include "framework/input/PlayerController.h"
+#include "framework/level/PlayerController.h"
 #include "framework/level/LevelController.h"
 #include "game/BoxObstacle.h"
 #include "game/support/StackPuzzleWorld.h"

@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenManager.h"
-#include "framework/level/GridEntitySpawnData.h"
+#include "framework/data/GridEntitySpawnData.h"
 #include "framework/pathfinding/Pathfinding.h"
 #include "game/support/StackPuzzleWorld.h"
 

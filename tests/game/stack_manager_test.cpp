@@ -15,7 +15,7 @@
 #include "engine/services/Services.h"
 #include "framework/feedback/FxManager.h"
 #include "framework/feedback/HapticsManager.h"
-#include "framework/input/PlayerController.h"
+#include "framework/level/PlayerController.h"
 #include "framework/level/LevelController.h"
 #include "game/StackSoundManager.h"
 #include "game/support/StackPuzzleWorld.h"

@@ -18,7 +18,7 @@
 #include "framework/feedback/RewardCoinPrefab.h"
 #include "framework/feedback/UIFlyingObjController.h"
 #include "framework/feedback/UIFlyingObjImage.h"
-#include "framework/level/LevelDataContainer.h"
+#include "framework/data/LevelDataContainer.h"
 #include "framework/ui/StartPlayingButton.h"
 #include "game/StackHomePlay.h"
 #include "game/StackRewards.h"

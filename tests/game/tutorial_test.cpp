@@ -11,7 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/ui/AdsHandController.h"
-#include "framework/input/PlayerController.h"
+#include "framework/level/PlayerController.h"
 #include "framework/level/LevelLoader.h"
 #include "game/TutoFinger.h"
 #include "game/support/StackPuzzleWorld.h"

@@ -16,9 +16,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
-#include "framework/level/GridLevelData.h"
-#include "framework/level/GridLevelPartData.h"
-#include "framework/level/LevelDataContainer.h"
+#include "framework/data/GridLevelData.h"
+#include "framework/data/GridLevelPartData.h"
+#include "framework/data/LevelDataContainer.h"
 #include "framework/level/assets/AssetLoader.h"
 #include "game/rules/PuzzleFigures.h"
 #include "game/rules/PuzzleFromLevel.h"

@@ -14,8 +14,8 @@
 #include "app/CommandLine.h"
 #include "app/Headless.h"
 #include "engine/core/ProcessState.h"
-#include "framework/level/LevelData.h"
-#include "framework/level/LevelDataContainer.h"
+#include "framework/data/LevelData.h"
+#include "framework/data/LevelDataContainer.h"
 #include "framework/level/assets/AssetDatabase.h"
 #include "scenario/support/ScenarioWorld.h"
 

@@ -8,8 +8,8 @@
 #include <set>
 
 #include "framework/core/GameState.h"
-#include "framework/level/LevelData.h"
-#include "framework/level/LevelDataContainer.h"
+#include "framework/data/LevelData.h"
+#include "framework/data/LevelDataContainer.h"
 #include "framework/level/LevelLoader.h"
 #include "framework/level/assets/AssetDatabase.h"
 #include "game/StackGridLevelController.h"

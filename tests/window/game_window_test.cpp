@@ -10,7 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/RectTransform.h"
-#include "framework/level/EntityType.h"
+#include "framework/data/EntityType.h"
 #include "framework/ui/GameUiBuilder.h"
 #include "framework/ui/LevelNumberUI.h"
 #include "game/CharacterVisual.h"

@@ -13,7 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Services.h"
-#include "framework/core/GameManager.h"
+#include "framework/level/GameManager.h"
 #include "framework/core/GameState.h"
 #include "game/StackCharacter.h"
 #include "window/support/GameWindowTest.h"

@@ -21,8 +21,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "framework/level/LevelData.h"
-#include "framework/level/LevelDataContainer.h"
+#include "framework/data/LevelData.h"
+#include "framework/data/LevelDataContainer.h"
 #include "framework/level/assets/AssetLoader.h"
 #include "game/rules/PuzzleFigures.h"
 #include "game/rules/PuzzleFromLevel.h"

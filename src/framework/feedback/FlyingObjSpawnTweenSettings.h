@@ -22,7 +22,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/tween/Ease.h"
-#include "framework/level/DataAsset.h"
+#include "framework/data/DataAsset.h"
 #include "framework/level/assets/AssetSource.h"
 #include "framework/level/assets/JsonReader.h"
 

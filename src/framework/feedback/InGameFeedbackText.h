@@ -13,15 +13,13 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
+#include "framework/core/Announcements.h"
 
 namespace _LMR {
 
-class InGameFeedbackText : public engine::Component {
+class InGameFeedbackText : public engine::Component, public InGameFeedbackTextEvents {  // ShowSpriteFeedback
 public:
     static constexpr const char* kPlayTrigger = "Play";
-
-    // Anyone may raise it; the level controller does when the last part of a level is won.
-    static inline engine::Event<> ShowSpriteFeedback;
 
     // Authored.
     engine::Ref<engine::Animator> animator;

@@ -4,9 +4,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/Services.h"
-#include "framework/level/DataAsset.h"
+#include "framework/data/DataAsset.h"
 #include "framework/level/LevelController.h"
-#include "framework/level/LevelData.h"
+#include "framework/data/LevelData.h"
 #include "framework/level/LevelLoader.h"
 
 namespace _LMR {

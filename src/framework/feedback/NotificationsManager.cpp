@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/Services.h"
-#include "framework/level/NotificationSettings.h"
+#include "framework/data/NotificationSettings.h"
 #include "framework/utils/Collections.h"
 
 namespace _LMR {

@@ -8,8 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "framework/grid/GridCell.h"
-#include "framework/level/EntitySpawnData.h"
-#include "framework/level/GameSettings.h"
+#include "framework/data/EntitySpawnData.h"
+#include "framework/data/GameSettings.h"
 #include "framework/pathfinding/Pathfinding.h"
 #include "framework/utils/PathUtilities.h"
 

@@ -10,7 +10,7 @@
 #include "framework/grid/Entity.h"
 #include "framework/grid/GridCell.h"
 #include "framework/grid/GridPositionText.h"
-#include "framework/level/GridLevelPartData.h"
+#include "framework/data/GridLevelPartData.h"
 #include "framework/pathfinding/Pathfinding.h"
 #include "framework/utils/DebugDraw.h"
 

@@ -17,10 +17,10 @@
 #include "framework/grid/GridEntity.h"
 #include "framework/grid/GridManager.h"
 #include "framework/grid/GridPositionText.h"
-#include "framework/level/GridEntitySpawnData.h"
-#include "framework/level/GridEntityType.h"
-#include "framework/level/GridLevelPartData.h"
-#include "framework/level/LevelData.h"
+#include "framework/data/GridEntitySpawnData.h"
+#include "framework/data/GridEntityType.h"
+#include "framework/data/GridLevelPartData.h"
+#include "framework/data/LevelData.h"
 #include "framework/utils/TypeName.h"
 
 namespace _LMR {

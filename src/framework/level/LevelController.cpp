@@ -7,10 +7,10 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/particles/ParticleSystem.h"
-#include "framework/core/GameManager.h"
-#include "framework/feedback/InGameFeedbackText.h"
-#include "framework/input/PlayerController.h"
-#include "framework/level/LevelData.h"
+#include "framework/level/GameManager.h"
+#include "framework/core/Announcements.h"
+#include "framework/level/PlayerController.h"
+#include "framework/data/LevelData.h"
 #include "framework/level/LevelLoader.h"
 
 namespace _LMR {
@@ -125,6 +125,6 @@ void LevelController::CancelPendingSequences() {
     _pendingSequences.clear();
 }
 
-void LevelController::ShowSpriteFeedback() { InGameFeedbackText::ShowSpriteFeedback.Raise(); }
+void LevelController::ShowSpriteFeedback() { InGameFeedbackTextEvents::ShowSpriteFeedback.Raise(); }
 
 }  // namespace _LMR

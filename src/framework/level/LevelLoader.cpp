@@ -5,12 +5,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/PrefsStore.h"
-#include "framework/core/GameManager.h"
-#include "framework/level/LevelData.h"
-#include "framework/level/LevelDataContainer.h"
+#include "framework/level/GameManager.h"
+#include "framework/data/LevelData.h"
+#include "framework/data/LevelDataContainer.h"
 #include "framework/level/RandomManager.h"
-#include "framework/ui/CallbackButtons.h"
-#include "framework/ui/HomeLevelSelector.h"
+#include "framework/core/Announcements.h"
 
 namespace _LMR {
 
@@ -35,17 +34,17 @@ void LevelLoader::SetGlobalLevelIndex(int globalIndex) {
 int LevelLoader::MainCount() const { return CountOf(mainLevelsContainer); }
 
 void LevelLoader::OnEnable() {
-    HomeLevelSelector::SelectedLevelData.Subscribe(this, &LevelLoader::OnSelectedLevelData);
-    InGameRestartButton::Clicked.Subscribe(this, &LevelLoader::OnClickedInGameRestartButton);
-    EndGameRestartButton::Clicked.Subscribe(this, &LevelLoader::OnClickedEndGameRestartButton);
-    EndGameContinueButton::Clicked.Subscribe(this, &LevelLoader::OnClickedEndGameContinueButton);
+    HomeLevelSelectorEvents::SelectedLevelData.Subscribe(this, &LevelLoader::OnSelectedLevelData);
+    InGameRestartButtonEvents::Clicked.Subscribe(this, &LevelLoader::OnClickedInGameRestartButton);
+    EndGameRestartButtonEvents::Clicked.Subscribe(this, &LevelLoader::OnClickedEndGameRestartButton);
+    EndGameContinueButtonEvents::Clicked.Subscribe(this, &LevelLoader::OnClickedEndGameContinueButton);
 }
 
 void LevelLoader::OnDisable() {
-    HomeLevelSelector::SelectedLevelData.Unsubscribe(this, &LevelLoader::OnSelectedLevelData);
-    InGameRestartButton::Clicked.Unsubscribe(this, &LevelLoader::OnClickedInGameRestartButton);
-    EndGameRestartButton::Clicked.Unsubscribe(this, &LevelLoader::OnClickedEndGameRestartButton);
-    EndGameContinueButton::Clicked.Unsubscribe(this, &LevelLoader::OnClickedEndGameContinueButton);
+    HomeLevelSelectorEvents::SelectedLevelData.Unsubscribe(this, &LevelLoader::OnSelectedLevelData);
+    InGameRestartButtonEvents::Clicked.Unsubscribe(this, &LevelLoader::OnClickedInGameRestartButton);
+    EndGameRestartButtonEvents::Clicked.Unsubscribe(this, &LevelLoader::OnClickedEndGameRestartButton);
+    EndGameContinueButtonEvents::Clicked.Unsubscribe(this, &LevelLoader::OnClickedEndGameContinueButton);
 }
 
 void LevelLoader::Start() {

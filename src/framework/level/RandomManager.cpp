@@ -1,6 +1,6 @@
 #include "framework/level/RandomManager.h"
 
-#include "framework/level/LevelData.h"
+#include "framework/data/LevelData.h"
 
 namespace _LMR {
 

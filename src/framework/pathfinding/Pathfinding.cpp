@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
-#include "framework/grid/Direction4.h"
+#include "framework/utils/Direction4.h"
 
 namespace _LMR {
 

@@ -1,6 +1,6 @@
 #include "framework/ui/CallbackButtons.h"
 
-#include "framework/core/GameManager.h"
+#include "framework/level/GameManager.h"
 
 namespace _LMR {
 

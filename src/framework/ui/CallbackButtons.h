@@ -6,47 +6,33 @@
 //   EndGameRestartButton   -> the same from an end page; ignored while the game is in play
 //   EndGameContinueButton  -> the level loader moves on to the next level
 //   ParametersButton       -> the in-game screen opens or closes the settings pop-up
+// Each Clicked lives in framework/core/Announcements.h, so listeners need not include the UI.
 #include "framework/ui/ButtonWithCallback.h"
-#include "framework/ui/ClassEvent.h"
+#include "framework/core/Announcements.h"
 
 namespace _LMR {
 
-class GoHomeButton : public ButtonWithCallback {
-public:
-    static inline ClassEvent<GoHomeButton> Clicked;
-
+class GoHomeButton : public ButtonWithCallback, public GoHomeButtonEvents {
 protected:
     void OnButtonClick() override;
 };
 
-class InGameRestartButton : public ButtonWithCallback {
-public:
-    static inline ClassEvent<InGameRestartButton> Clicked;
-
+class InGameRestartButton : public ButtonWithCallback, public InGameRestartButtonEvents {
 protected:
     void OnButtonClick() override;
 };
 
-class EndGameRestartButton : public ButtonWithCallback {
-public:
-    static inline ClassEvent<EndGameRestartButton> Clicked;
-
+class EndGameRestartButton : public ButtonWithCallback, public EndGameRestartButtonEvents {
 protected:
     void OnButtonClick() override;
 };
 
-class EndGameContinueButton : public ButtonWithCallback {
-public:
-    static inline ClassEvent<EndGameContinueButton> Clicked;
-
+class EndGameContinueButton : public ButtonWithCallback, public EndGameContinueButtonEvents {
 protected:
     void OnButtonClick() override;
 };
 
-class ParametersButton : public ButtonWithCallback {
-public:
-    static inline ClassEvent<ParametersButton> Clicked;
-
+class ParametersButton : public ButtonWithCallback, public ParametersButtonEvents {
 protected:
     void OnButtonClick() override;
 };

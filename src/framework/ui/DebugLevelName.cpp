@@ -1,7 +1,7 @@
 #include "framework/ui/DebugLevelName.h"
 
 #include "engine/ui/Text.h"
-#include "framework/level/LevelData.h"
+#include "framework/data/LevelData.h"
 #include "framework/level/LevelLoader.h"
 #include "framework/ui/RequiredComponent.h"
 

@@ -6,7 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "framework/level/LevelData.h"
+#include "framework/data/LevelData.h"
 #include "framework/ui/HomeCellData.h"
 
 namespace _LMR {

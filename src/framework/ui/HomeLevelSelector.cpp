@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/pool/ObjectPool.h"
-#include "framework/level/LevelDataContainer.h"
+#include "framework/data/LevelDataContainer.h"
 #include "framework/ui/HomeCellData.h"
 #include "framework/ui/HomeCellView.h"
 #include "framework/ui/UIPage.h"

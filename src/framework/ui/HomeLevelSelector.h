@@ -13,7 +13,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/ui/RecyclingListView.h"
-#include "framework/ui/ClassEvent.h"
+#include "framework/core/Announcements.h"
 
 namespace engine {
 struct Prefab;
@@ -27,11 +27,10 @@ class LevelData;
 class LevelDataContainer;
 class UIPage;
 
-class HomeLevelSelector : public engine::Component, public engine::IListViewDataSource {
+class HomeLevelSelector : public engine::Component,
+                          public engine::IListViewDataSource,
+                          public HomeLevelSelectorEvents {  // SelectedLevelData: the level of a tapped cell
 public:
-    // Raised with the level of a tapped cell.
-    static inline ClassEvent<HomeLevelSelector, const LevelData*> SelectedLevelData;
-
     // Authored.
     float cellSize = 300.0f;
     engine::Ref<UIPage> parentPage;

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
-#include "framework/core/GameManager.h"
+#include "framework/level/GameManager.h"
 #include "framework/ui/ProgressionUIElement.h"
 #include "framework/ui/RequiredComponent.h"
 

@@ -3,7 +3,7 @@
 // (1 unless the designer set another) to whoever listens.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "framework/ui/ClassEvent.h"
+#include "framework/core/ClassEvent.h"
 
 namespace engine {
 class Button;

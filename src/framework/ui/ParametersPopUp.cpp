@@ -8,7 +8,7 @@
 #include "engine/ui/Toggle.h"
 #include "framework/feedback/HapticsManager.h"
 #include "framework/feedback/SoundManager.h"
-#include "framework/input/PlayerController.h"
+#include "framework/level/PlayerController.h"
 
 namespace _LMR {
 

@@ -3,7 +3,7 @@
 // pressed (the zero date until UpdateDate gave it one).
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "framework/ui/ClassEvent.h"
+#include "framework/core/ClassEvent.h"
 #include "framework/ui/DateTime.h"
 
 namespace engine {

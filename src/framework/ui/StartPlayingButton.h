@@ -2,7 +2,7 @@
 // The home screen's play button: announces the wish to start playing.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "framework/ui/ClassEvent.h"
+#include "framework/core/ClassEvent.h"
 
 namespace engine {
 class Button;

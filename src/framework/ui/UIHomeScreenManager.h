@@ -12,7 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "framework/ui/ClassEvent.h"
+#include "framework/core/ClassEvent.h"
 
 namespace _LMR {
 

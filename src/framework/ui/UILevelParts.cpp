@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/CanvasGroup.h"
 #include "framework/level/LevelController.h"
-#include "framework/level/LevelData.h"
+#include "framework/data/LevelData.h"
 #include "framework/ui/UILevelPartDot.h"
 
 namespace _LMR {

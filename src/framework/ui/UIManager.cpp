@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/ui/RectTransform.h"
-#include "framework/core/GameManager.h"
+#include "framework/level/GameManager.h"
 #include "framework/ui/UIPage.h"
 
 namespace _LMR {

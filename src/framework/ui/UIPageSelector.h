@@ -12,7 +12,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
-#include "framework/ui/ClassEvent.h"
+#include "framework/core/ClassEvent.h"
 
 namespace engine {
 class Button;

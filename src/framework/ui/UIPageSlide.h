@@ -5,7 +5,7 @@
 //   SlideDirection Left:  enters from the right, leaves to the left.
 //   Up or Down:           enters from the right, leaves to the right.
 // Whoever switches the pages sets the direction before each transition.
-#include "framework/grid/Direction4.h"
+#include "framework/utils/Direction4.h"
 #include "framework/ui/UIPage.h"
 
 namespace _LMR {

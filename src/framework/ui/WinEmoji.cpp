@@ -2,7 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/ui/Image.h"
-#include "framework/core/GameManager.h"
+#include "framework/level/GameManager.h"
 
 namespace _LMR {
 

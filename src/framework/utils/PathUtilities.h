@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "framework/level/PathSmoothingParameters.h"
+#include "framework/utils/PathSmoothingParameters.h"
 
 namespace _LMR {
 

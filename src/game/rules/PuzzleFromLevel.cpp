@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "framework/level/GridLevelPartData.h"
+#include "framework/data/GridLevelPartData.h"
 
 namespace stack_rules {
 

@@ -13,8 +13,8 @@
 #include "framework/grid/Entity.h"
 #include "framework/grid/GridCell.h"
 #include "framework/grid/GridEntity.h"
-#include "framework/level/GridEntitySpawnData.h"
-#include "framework/level/GridLevelPartData.h"
+#include "framework/data/GridEntitySpawnData.h"
+#include "framework/data/GridLevelPartData.h"
 
 namespace gridtest {
 

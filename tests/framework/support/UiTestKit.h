@@ -17,7 +17,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiObjects.h"
-#include "framework/core/GameManager.h"
+#include "framework/level/GameManager.h"
 
 namespace uitest {
 

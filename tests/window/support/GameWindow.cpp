@@ -16,7 +16,7 @@
 #include "engine/platform/PngWriter.h"
 #include "engine/platform/Window.h"
 #include "engine/ui/RectTransform.h"
-#include "framework/level/EntityType.h"
+#include "framework/data/EntityType.h"
 #include "game/StackCharacter.h"
 #include "game/StackGridManager.h"
 

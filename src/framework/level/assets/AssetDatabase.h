@@ -9,14 +9,14 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/level/GameSettings.h"
-#include "framework/level/GridEntityType.h"
-#include "framework/level/GridLevelData.h"
-#include "framework/level/GridLevelPartData.h"
-#include "framework/level/LevelDataContainer.h"
-#include "framework/level/LevelDataRandomizer.h"
-#include "framework/level/NotificationSettings.h"
-#include "framework/level/ProceduralLevelFlow.h"
+#include "framework/data/GameSettings.h"
+#include "framework/data/GridEntityType.h"
+#include "framework/data/GridLevelData.h"
+#include "framework/data/GridLevelPartData.h"
+#include "framework/data/LevelDataContainer.h"
+#include "framework/data/LevelDataRandomizer.h"
+#include "framework/data/NotificationSettings.h"
+#include "framework/data/ProceduralLevelFlow.h"
 
 namespace _LMR {
 

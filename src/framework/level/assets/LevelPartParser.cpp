@@ -6,7 +6,7 @@
 #include <cctype>
 #include <optional>
 
-#include "framework/grid/Direction4.h"
+#include "framework/utils/Direction4.h"
 #include "framework/grid/GridMethods.h"
 #include "framework/level/assets/AssetDatabase.h"
 

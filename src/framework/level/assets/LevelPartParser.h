@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/level/GridLevelPartData.h"
+#include "framework/data/GridLevelPartData.h"
 #include "framework/level/assets/JsonReader.h"
 
 namespace _LMR {

@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "framework/level/GameSettings.h"
-#include "framework/level/GridEntityType.h"
-#include "framework/level/LevelDataRandomizer.h"
-#include "framework/level/NotificationSettings.h"
+#include "framework/data/GameSettings.h"
+#include "framework/data/GridEntityType.h"
+#include "framework/data/LevelDataRandomizer.h"
+#include "framework/data/NotificationSettings.h"
 #include "framework/level/assets/JsonReader.h"
 
 namespace _LMR {

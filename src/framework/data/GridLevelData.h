@@ -1,6 +1,6 @@
 #pragma once
 // The level kind of grid games. Its parts are GridLevelPartData; it adds nothing else.
-#include "framework/level/LevelData.h"
+#include "framework/data/LevelData.h"
 
 namespace _LMR {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "framework/level/EntitySpawnData.h"
-#include "framework/level/GridEntityType.h"
-#include "framework/level/GridLevelPartLayer.h"
+#include "framework/data/EntitySpawnData.h"
+#include "framework/data/GridEntityType.h"
+#include "framework/data/GridLevelPartLayer.h"
 
 namespace _LMR {
 

@@ -2,7 +2,7 @@
 // What levels and level parts share: the seed of the level's random generator.
 #include <cstdint>
 
-#include "framework/level/DataAsset.h"
+#include "framework/data/DataAsset.h"
 
 namespace _LMR {
 

@@ -1,4 +1,4 @@
-#include "framework/level/GridLevelPartData.h"
+#include "framework/data/GridLevelPartData.h"
 
 #include <fmt/format.h>
 

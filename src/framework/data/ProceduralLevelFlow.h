@@ -2,7 +2,7 @@
 // An authoring record pairing a randomizer with a set of levels. Nothing in play reads it yet.
 #include <vector>
 
-#include "framework/level/DataAsset.h"
+#include "framework/data/DataAsset.h"
 
 namespace _LMR {
 

@@ -1,4 +1,4 @@
-#include "framework/level/LevelDataContainer.h"
+#include "framework/data/LevelDataContainer.h"
 
 namespace _LMR {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/level/DataAsset.h"
+#include "framework/data/DataAsset.h"
 
 namespace _LMR {
 

@@ -2,7 +2,7 @@
 // Randomizing settings a level can carry. Randomize draws an object count but, for now, applies it
 // to nothing: no step of the game generates level content from it.
 #include "engine/core/Random.h"
-#include "framework/level/DataAsset.h"
+#include "framework/data/DataAsset.h"
 
 namespace _LMR {
 

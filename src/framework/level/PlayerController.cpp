@@ -1,4 +1,4 @@
-#include "framework/input/PlayerController.h"
+#include "framework/level/PlayerController.h"
 
 #include "engine/core/ProcessState.h"
 #include "engine/input/Input.h"

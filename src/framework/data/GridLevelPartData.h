@@ -4,10 +4,10 @@
 // first, while the game's grid counts rows up from the front edge.
 #include <vector>
 
-#include "framework/level/GridEntitySpawnData.h"
-#include "framework/level/GridEntityType.h"
-#include "framework/level/GridLevelPartLayer.h"
-#include "framework/level/LevelPartData.h"
+#include "framework/data/GridEntitySpawnData.h"
+#include "framework/data/GridEntityType.h"
+#include "framework/data/GridLevelPartLayer.h"
+#include "framework/data/LevelPartData.h"
 
 namespace _LMR {
 

@@ -1,4 +1,4 @@
-#include "framework/core/GameManager.h"
+#include "framework/level/GameManager.h"
 
 #include <string>
 
@@ -7,7 +7,7 @@
 #include "engine/core/Time.h"
 #include "framework/level/LevelController.h"
 #include "framework/level/LevelLoader.h"
-#include "framework/ui/CallbackButtons.h"
+#include "framework/core/Announcements.h"
 
 namespace _LMR {
 
@@ -27,14 +27,14 @@ void GameManager::OnEnable() {
     LevelLoader::OnLoadLevelData.Subscribe(this, &GameManager::OnLoadLevelData);
     LevelController::LevelClearedPostDelay.Subscribe(this, &GameManager::OnLevelCleared);
     LevelController::LevelFailedPostDelay.Subscribe(this, &GameManager::OnLevelFailed);
-    GoHomeButton::Clicked.Subscribe(this, &GameManager::OnClickedGoHomeButton);
+    GoHomeButtonEvents::Clicked.Subscribe(this, &GameManager::OnClickedGoHomeButton);
 }
 
 void GameManager::OnDisable() {
     LevelLoader::OnLoadLevelData.Unsubscribe(this, &GameManager::OnLoadLevelData);
     LevelController::LevelClearedPostDelay.Unsubscribe(this, &GameManager::OnLevelCleared);
     LevelController::LevelFailedPostDelay.Unsubscribe(this, &GameManager::OnLevelFailed);
-    GoHomeButton::Clicked.Unsubscribe(this, &GameManager::OnClickedGoHomeButton);
+    GoHomeButtonEvents::Clicked.Unsubscribe(this, &GameManager::OnClickedGoHomeButton);
 }
 
 void GameManager::Start() {

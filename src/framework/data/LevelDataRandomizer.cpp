@@ -1,4 +1,4 @@
-#include "framework/level/LevelDataRandomizer.h"
+#include "framework/data/LevelDataRandomizer.h"
 
 namespace _LMR {
 

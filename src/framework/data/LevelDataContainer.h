@@ -3,7 +3,7 @@
 #include <span>
 #include <vector>
 
-#include "framework/level/DataAsset.h"
+#include "framework/data/DataAsset.h"
 
 namespace _LMR {
 

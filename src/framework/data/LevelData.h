@@ -5,8 +5,8 @@
 #include <span>
 #include <vector>
 
-#include "framework/level/BaseLevelData.h"
-#include "framework/level/LevelPartData.h"
+#include "framework/data/BaseLevelData.h"
+#include "framework/data/LevelPartData.h"
 
 namespace _LMR {
 

@@ -1,4 +1,4 @@
-#include "framework/level/NotificationSettings.h"
+#include "framework/data/NotificationSettings.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "framework/level/EntityType.h"
+#include "framework/data/EntityType.h"
 
 namespace _LMR {
 

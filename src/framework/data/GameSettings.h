@@ -2,8 +2,8 @@
 // Tuning shared by every grid entity: the rhythm of a character's jumps into and along the slot
 // row, and how its walking path is smoothed.
 #include "engine/tween/Ease.h"
-#include "framework/level/DataAsset.h"
-#include "framework/level/PathSmoothingParameters.h"
+#include "framework/data/DataAsset.h"
+#include "framework/utils/PathSmoothingParameters.h"
 
 namespace _LMR {
 

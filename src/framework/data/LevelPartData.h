@@ -2,7 +2,7 @@
 // One playable part of a level. Grid games use GridLevelPartData.
 #include <string>
 
-#include "framework/level/BaseLevelData.h"
+#include "framework/data/BaseLevelData.h"
 
 namespace _LMR {
 

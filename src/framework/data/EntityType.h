@@ -4,7 +4,7 @@
 // string count as one kind. The board data itself compares types by asset identity.
 #include <string>
 
-#include "framework/level/DataAsset.h"
+#include "framework/data/DataAsset.h"
 
 namespace engine {
 struct Prefab;

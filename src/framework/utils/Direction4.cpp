@@ -1,4 +1,4 @@
-#include "framework/grid/Direction4.h"
+#include "framework/utils/Direction4.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "framework/level/LevelData.h"
+#include "framework/data/LevelData.h"
 
 #include <fmt/format.h>
 
@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "framework/level/LevelDataRandomizer.h"
+#include "framework/data/LevelDataRandomizer.h"
 
 namespace _LMR {
 
