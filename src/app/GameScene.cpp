@@ -87,6 +87,9 @@ public:
         _LMR::FileAssetSource outside(_extra.parent_path());
         return outside.ReadText(_extra.filename().string(), whyNot);
     }
+    std::string DisplayName(std::string_view relativePath) const override {
+        return relativePath == _extraName ? _extra.string() : std::string(relativePath);
+    }
 
 private:
     _LMR::FileAssetSource _files;
@@ -143,6 +146,15 @@ GameScene::~GameScene() {
 bool GameScene::Build(const GameSceneOptions& options, Clock& clock, std::string& error) {
     _assetsDir = options.assetsDir;
     _assets = std::make_unique<_LMR::AssetDatabase>();
+    // Object templates' values come first: they tell walls from characters for the loader's check
+    // that every part can be won.
+    _LMR::FileAssetSource source(_assetsDir);
+    PrefabConfig config = PrefabConfig::Load(source);
+    const std::string wallPrefab = config.wall.prefab;
+    _assets->entityRoleOf = [wallPrefab](const _LMR::GridEntityType& type) {
+        _LMR::EntityRole role = _LMR::DefaultEntityRole(type);
+        return role == _LMR::EntityRole::Character && type.PrefabName() == wallPrefab ? _LMR::EntityRole::Wall : role;
+    };
     _LMR::AssetLoadReport report;
     if (options.extraLevelFile.empty()) {
         report = _LMR::AssetLoader::LoadFolder(_assetsDir, *_assets);
@@ -170,14 +182,21 @@ bool GameScene::Build(const GameSceneOptions& options, Clock& clock, std::string
     LoadSceneValues(_assetsDir + "/scene.json", _values);
 
     // Object templates: every prefab the levels, the board and the effects ask for by name.
-    _LMR::FileAssetSource source(_assetsDir);
     _wallSettings = WallSettingsLoader::Load(source);
-    PrefabConfig config = PrefabConfig::Load(source);
     std::vector<const _LMR::GridEntityType*> types = _assets->EntityTypes();
     _prefabs = std::make_unique<PrefabLibrary>();
     _prefabs->Build(config, types, _assets->FindGameSettings(), _wallSettings.get());
     if (_wallSettings) _prefabs->BindWallPieces(*_wallSettings);
     _assets->BindPrefabs(_prefabs->GetResolver());
+    // A level whose tutorial names no prefab is reported and left out of the level lists.
+    for (const _LMR::LevelData* broken : _assets->CheckTutorialPrefabs(_prefabs->GetResolver())) {
+        if (broken == _extraLevel) {
+            error = "--level-file: '" + options.extraLevelFile + "' names a tutorial prefab that does not exist";
+            return false;
+        }
+        for (const char* name : {"main", "procedural"})
+            if (_LMR::LevelDataContainer* list = _assets->containers.FindMutable(name)) std::erase(list->levels, broken);
+    }
 
     _scene = std::make_unique<Scene>();
     _scene->MakeCurrent();

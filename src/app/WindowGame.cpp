@@ -13,6 +13,8 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/SystemLibraries.h"
+#include "engine/platform/FontAtlas.h"
 #include "engine/platform/GlRenderer.h"
 #include "engine/platform/OpenAlAudioBackend.h"
 #include "engine/platform/PlatformEvents.h"
@@ -91,6 +93,8 @@ bool WindowGame::Init(std::string& error) {
     windowOptions.vsync = _setup.vsync;
     _window = Window::Open(windowOptions, error);
     if (!_window) return false;
+    // Progress is committed as it is written, so losing the display loses nothing but the window.
+    OnDisplayLost("stack-parade", "the connection to the display was lost; the game has ended and your progress is saved", 1);
     _renderer = GlRenderer::Create(*_window, error);
     if (!_renderer) return false;
     FindPicturesAndFont();
@@ -142,8 +146,14 @@ void WindowGame::FindPicturesAndFont() {
     std::string font = _setup.fontPath;
     if (font.empty()) {
         const std::vector<std::string> candidates = FontCandidates(_options.assetsDir);
-        auto found = std::find_if(candidates.begin(), candidates.end(),
-                                  [](const std::string& path) { return std::filesystem::is_regular_file(path); });
+        // A font that is there but damaged is passed over with a warning; the next one is used.
+        auto found = std::find_if(candidates.begin(), candidates.end(), [](const std::string& path) {
+            if (!std::filesystem::is_regular_file(path)) return false;
+            std::string why;
+            if (FontAtlas::Check(path, why)) return true;
+            Log::Warning(why + "; trying the next font");
+            return false;
+        });
         if (found == candidates.end()) {
             Log::Error("Font not found: tried '" + candidates[1] + "' and '" + candidates[2] +
                        "' (install fonts-dejavu-core); the interface's texts are not drawn");

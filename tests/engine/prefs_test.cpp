@@ -485,3 +485,102 @@ TEST(PrefsAsideName, CarriesTheUtcTimeAndNeverReplacesAnEarlierCopy) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// A sound save file that cannot be written: read, never set aside, and the player is told.
+
+namespace {
+
+// Runs body as a user who cannot write what root made read-only (root writes anything), in a
+// child process; returns what body reported ("" when every check held).
+std::string AsPlainUser(const std::function<std::string()>& body) {
+    int fds[2];
+    if (pipe(fds) != 0) return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        std::string result;
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) result = "cannot leave root";
+        if (result.empty()) result = body();
+        if (write(fds[1], result.data(), result.size()) < 0) _exit(3);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string out;
+    char buffer[512];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) out += " (the child did not end cleanly)";
+    return out;
+}
+
+struct ReadOnlyCase {
+    const char* name;
+    const char* journalMode;  // the file's own mode
+    bool folderReadOnly;      // else the file itself is read-only
+};
+void PrintTo(const ReadOnlyCase& c, std::ostream* os) { *os << c.name; }
+
+class PrefsReadOnlyTest : public ::testing::TestWithParam<ReadOnlyCase> {};
+
+TEST_P(PrefsReadOnlyTest, IsReadAndKeptAndThePlayerIsTold) {
+    const ReadOnlyCase& c = GetParam();
+    TempDir dir;
+    const fs::path file = dir.Path() / "prefs.db";
+    {
+        engine::ResetProcessState();
+        auto db = engine::SqliteDatabase::Open(file, &engine::SqlitePrefsBackend::SetUpSchema);
+        ASSERT_NE(db, nullptr);
+        ASSERT_TRUE(db->Exec(fmt::format("PRAGMA journal_mode={}", c.journalMode).c_str(), "setting the journal"));
+        engine::SqlitePrefsBackend prefs(db);
+        prefs.Write("GlobalLevelIndex", 3);
+        prefs.Write("PlayerMoneyAmount", 999);
+    }
+    engine::ResetProcessState();
+    // The plain user owns the file; what it may not write is the file or its folder.
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
+    }
+    fs::permissions(file, c.folderReadOnly ? fs::perms(0644) : fs::perms(0444));
+    fs::permissions(dir.Path(), c.folderReadOnly ? fs::perms(0555) : fs::perms(0755));
+    const std::string before = ReadBytes(file);
+
+    const std::string problems = AsPlainUser([&] {
+        std::string p;
+        auto check = [&](bool ok, const char* what) {
+            if (!ok) p += std::string(what) + "; ";
+        };
+        LogCapture log;
+        auto db = PrefsStore::OpenFile(file);
+        check(db != nullptr, "not opened");
+        if (db == nullptr) return p;
+        check(db->ReadOnly(), "not read-only");
+        PrefsStore& store = PrefsStore::Instance();
+        check(store.GetInt("GlobalLevelIndex", 0) == 3, "level lost");
+        check(store.GetInt("PlayerMoneyAmount", 0) == 999, "money lost");
+        check(!store.IsPersistent(), "claims to keep progress");
+        check(log.Count(LogLevel::Error) == 1 && log.Contains(LogLevel::Error, fmt::format(
+                  "The save file \"{}\" is read-only: the game goes on from it, but progress will not be kept.",
+                  file.string())),
+              "the player is not told exactly once");
+        store.SetInt("GlobalLevelIndex", 4);
+        check(store.GetInt("GlobalLevelIndex", 0) == 4, "this session's value is not kept");
+        check(log.Count(LogLevel::Error) == 1, "every write complains again");
+        return p;
+    });
+    fs::permissions(dir.Path(), fs::perms(0755));
+    EXPECT_EQ(problems, "");
+    EXPECT_EQ(ReadBytes(file), before) << "the file is left exactly as it was";
+    EXPECT_TRUE(AsideCopies(dir.Path(), "prefs.db").empty()) << "a sound file is never set aside";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrefsReadOnlyTest,
+                         ::testing::Values(ReadOnlyCase{"ReadOnlyFile", "WAL", false},
+                                           ReadOnlyCase{"ReadOnlyFileRollbackJournal", "DELETE", false},
+                                           ReadOnlyCase{"ReadOnlyFolder", "WAL", true},
+                                           ReadOnlyCase{"ReadOnlyFolderRollbackJournal", "DELETE", true}),
+                         [](const ::testing::TestParamInfo<ReadOnlyCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -522,6 +522,66 @@ TEST_F(AssetLoaderTest, EveryErrorNamesFileFieldAndReasonAndSkipsOnlyThatFile) {
     }
 }
 
+// A part that can never be won or lost is refused: nothing to play, or characters that can never
+// leave. Walls are told apart from characters by the role the app gives their prefab.
+TEST_F(AssetLoaderTest, APartThatCanNeverEndIsAnErrorNamingFileAndPart) {
+    struct Case {
+        const char* name;
+        std::string level;
+        std::string expectedError;
+    };
+    const std::string nothing = "no character to play: the board can never be won";
+    const std::vector<Case> cases = {
+        {"no layers", R"({ "parts": [ { "layers": [] } ] })", "levels/L.json: parts[0]: " + nothing},
+        {"only empty cells", LevelWithLayer(R"({ "grid": [". .", ". ."] })"), "levels/L.json: parts[0]: " + nothing},
+        {"only walls", LevelWithLayer(R"({ "grid": ["W W", "W W"] })"), "levels/L.json: parts[0]: " + nothing},
+        {"an empty box", LevelWithLayer(R"({ "grid": ["X"], "contents": [ { "row": 0, "column": 0, "groups": [""] } ] })"),
+         "levels/L.json: parts[0]: " + nothing},
+        {"characters kept out of the palette", LevelWithLayer(R"({ "grid": ["R B"] })", R"("palette": ["W"],)"),
+         "levels/L.json: parts[0]: " + nothing},
+        {"a character walled in",
+         LevelWithLayer(R"({ "grid": ["W W W", "W R W", "W W W"] })"),
+         "levels/L.json: parts[0]: row 1, column 1: 1 character(s) that can never leave (walled in)"},
+        {"a box walled in",
+         LevelWithLayer(R"({ "grid": ["W W W", "W X W", "R W R"],
+                           "contents": [ { "row": 1, "column": 1, "groups": ["G G"] } ] })"),
+         "levels/L.json: parts[0]: row 1, column 1: 2 character(s) that can never leave (walled in)"},
+        {"a character under a wall",
+         LevelWithLayer(R"({ "grid": ["W R"] }, { "grid": ["R ."] })"),
+         "levels/L.json: parts[0]: row 0, column 0: 1 character(s) that can never leave (walled in, or standing on a "
+         "wall or pipe)"},
+        {"a pipe facing off the board with characters",
+         LevelWithLayer(
+             R"({ "grid": ["P R"], "contents": [ { "row": 0, "column": 0, "direction": "Left", "groups": ["B"] } ] })"),
+         "levels/L.json: parts[0]: row 0, column 0: the pipe's 1 character(s) can never come out (its output cell is off "
+         "the board)"},
+        {"a pipe facing a wall",
+         LevelWithLayer(
+             R"({ "grid": ["P W R"], "contents": [ { "row": 0, "column": 0, "direction": "Right", "groups": ["B"] } ] })"),
+         "levels/L.json: parts[0]: row 0, column 0: the pipe's 1 character(s) can never come out (its output cell is "
+         "walled in)"},
+        {"a part file of its own", "", "parts/Shared.json: layers: " + nothing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db = std::make_unique<AssetDatabase>();
+        db->entityRoleOf = [](const GridEntityType& type) {
+            return type.PrefabName() == "Wall" ? EntityRole::Wall : DefaultEntityRole(type);
+        };
+        log.Clear();
+        Files files = c.level.empty()
+                          ? Files{{"parts/Shared.json", R"({ "layers": [ { "grid": ["W ."] } ] })"},
+                                  {"levels/L.json", R"({ "parts": ["Shared"] })"}}
+                          : Files{{"levels/L.json", c.level}};
+        const AssetLoadReport report = Load(WithTypes(files));
+        EXPECT_EQ(db->FindLevel("L"), nullptr);
+        EXPECT_NE(db->FindLevel("Good"), nullptr);
+        EXPECT_GE(report.errors, 1);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.expectedError)) << "got:\n"
+                                                                    << testing::PrintToString(Lines(LogLevel::Error));
+    }
+}
+
 TEST_F(AssetLoaderTest, BadJsonNamesTheFileAndThePosition) {
     Load(WithTypes({{"levels/L.json", "{\n  \"seed\": 1,\n  \"parts\": [ { \"layers\": [ ] } \n"}}));
     EXPECT_EQ(db->FindLevel("L"), nullptr);
@@ -613,15 +673,11 @@ TEST_F(AssetLoaderTest, SuspiciousButPlayableDataLoadsWithAWarning) {
          "parts[0].layers[0]"},
         {"pipe facing off the board",
          LevelWithLayer(
-             R"({ "grid": ["P R"], "contents": [ { "row": 0, "column": 0, "direction": "Left", "groups": ["B"] } ] })"),
+             R"({ "grid": ["P R"], "contents": [ { "row": 0, "column": 0, "direction": "Left", "groups": [""] } ] })"),
          "levels/L.json: parts[0].layers[0].grid, row 0, column 0: pipe 'P' faces off the board and can never release"},
         {"a used type missing from the palette", LevelWithLayer(R"({ "grid": ["R B"] })", R"("palette": ["B"],)"),
          "levels/L.json: parts[0].palette: type code 'R' is used in the layers but not in the palette, so those cells "
          "never spawn"},
-        {"an empty board", LevelWithLayer(R"({ "grid": [". ."] })"),
-         "levels/L.json: parts[0].palette: the palette is empty: this part spawns nothing"},
-        {"no layers", R"({ "parts": [ { "layers": [] } ] })",
-         "levels/L.json: parts[0].layers: no layers: this part is an empty board"},
     };
     for (const WarningCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -178,6 +178,67 @@ INSTANTIATE_TEST_SUITE_P(
         MissingLevelCase{"NegativeIndex", 3, 2, LevelLoader::ProcFlowType::Loop, -1, {"Couldn't get level data at index -1"}}),
     [](const ::testing::TestParamInfo<MissingLevelCase>& info) { return std::string(info.param.name); });
 
+// A saved index that names no level (an old save, a hand-edited file, a shorter level list) is put
+// right on the first frame: the nearest level plays, a warning says so and the file is corrected.
+struct SavedIndexCase {
+    const char* name;
+    int procCount;
+    int saved;
+    int played;  // the global index loaded and stored afterwards
+};
+void PrintTo(const SavedIndexCase& c, std::ostream* os) { *os << c.name; }
+
+class LevelLoaderSavedIndexTest : public LevelLoaderTest, public ::testing::WithParamInterface<SavedIndexCase> {};
+
+TEST_P(LevelLoaderSavedIndexTest, IsPutRightWithAWarning) {
+    const SavedIndexCase& c = GetParam();
+    procedural.levels.resize(static_cast<size_t>(c.procCount));
+    engine::PrefsStore::Instance().SetInt(kIndexKey, c.saved);
+    Build();
+    loop.Step();
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(loads[0], loader->GetLevelData(c.played));
+    EXPECT_EQ(StoredIndex(), c.played);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, fmt::format("The saved level index {} names no level; playing level "
+                                                            "index {} instead.",
+                                                            c.saved, c.played)));
+    // The next start finds a sound index and says nothing.
+    log.Clear();
+    EXPECT_EQ(loader->NearestValidIndex(StoredIndex()), c.played);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LevelLoaderSavedIndexTest,
+                         ::testing::Values(SavedIndexCase{"Negative", 2, -5, 0},
+                                           SavedIndexCase{"MostNegative", 2, -2147483647 - 1, 0},
+                                           SavedIndexCase{"PastTheMainLevelsWithNoProcedural", 0, 7, 2},
+                                           SavedIndexCase{"LargestIntWithNoProcedural", 0, 2147483647, 2},
+                                           SavedIndexCase{"LargestInt", 2, 2147483647, 2147483646}),
+                         [](const ::testing::TestParamInfo<SavedIndexCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LevelLoaderTest, ASoundSavedIndexIsLoadedWithoutAWord) {
+    engine::PrefsStore::Instance().SetInt(kIndexKey, 1000);  // procedural levels go on for ever
+    Build();
+    loop.Step();
+    EXPECT_EQ(loads, std::vector<const LevelData*>{Proc(1)});
+    EXPECT_EQ(StoredIndex(), 1000);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+}
+
+TEST_F(LevelLoaderTest, ContinueOnTheHighestIndexPlaysItAgainInsteadOfOverflowing) {
+    engine::PrefsStore::Instance().SetInt(kIndexKey, LevelLoader::kMaxGlobalLevelIndex - 1);
+    Build();
+    loop.Step();
+    loader->OnClickedEndGameContinueButton();
+    EXPECT_EQ(StoredIndex(), LevelLoader::kMaxGlobalLevelIndex);
+    loader->OnClickedEndGameContinueButton();
+    EXPECT_EQ(StoredIndex(), LevelLoader::kMaxGlobalLevelIndex);
+    EXPECT_EQ(loads.size(), 3u);
+    EXPECT_EQ(loads[2], loader->GetLevelData(LevelLoader::kMaxGlobalLevelIndex));
+    // Reached through GetLevelData, a negative index is no level and overflows nothing.
+    EXPECT_EQ(loader->GetLevelData(-2147483647 - 1), nullptr);
+}
+
 TEST_F(LevelLoaderTest, EmptyEntryInAContainerIsAMissingLevel) {
     main.levels[1] = nullptr;
     Build();

@@ -77,6 +77,16 @@ TEST_F(LevelNumberTest, ShowsTheSavedPositionPlusOneNotTheLevelLoaded) {
     EXPECT_EQ(text->GetText(), "Level 42");
 }
 
+TEST_F(LevelNumberTest, ASavedIndexAtTheEdgeOfAnIntStillShowsANumber) {
+    Build();
+    for (auto [saved, shown] : {std::pair{2147483647, "Level 2147483647"}, std::pair{2147483646, "Level 2147483647"},
+                                std::pair{-2147483647 - 1, "Level 1"}, std::pair{-5, "Level 1"}}) {
+        SetGlobalIndex(saved);
+        Loaded(Level("Any", 1));
+        EXPECT_EQ(text->GetText(), shown) << saved;
+    }
+}
+
 TEST_F(LevelNumberTest, TakesTheDesignersPrefixAndListensWhileDisabledUntilDestroyed) {
     Build();
     number->prefix = "Stage ";

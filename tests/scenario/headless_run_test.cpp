@@ -13,6 +13,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Headless.h"
+#include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "framework/data/LevelData.h"
 #include "framework/data/LevelDataContainer.h"
@@ -304,5 +305,47 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLevelFile{"UnknownCode", R"({ "parts": [ { "layers": [ { "grid": ["R Q R"] } ] } ] })",
                                    "does not load"}),
     [](const ::testing::TestParamInfo<BadLevelFile>& info) { return std::string(info.param.name); });
+
+// What is wrong inside a level file is logged under the file's real path, with the field.
+struct LevelFileFault {
+    const char* name;
+    const char* contents;
+    const char* logged;  // after "<real path>: "
+};
+
+class HeadlessLevelFileFault : public HeadlessRun, public ::testing::WithParamInterface<LevelFileFault> {};
+
+TEST_P(HeadlessLevelFileFault, EndsWithCodeTwoAndTheLogNamesTheRealPathAndField) {
+    const LevelFileFault& fault = GetParam();
+    fs::create_directories(folder / "r1");
+    const fs::path file = folder / "r1" / (std::string(fault.name) + ".json");
+    std::ofstream(file) << fault.contents;
+    options.levelFile = file.string();
+    engine::LogCapture log;
+    ASSERT_EQ(Run(), 2) << errors;
+    const std::string expected = file.string() + ": " + fault.logged;
+    bool found = false;
+    for (const engine::LogLine& line : log.Lines()) {
+        found = found || (line.level == engine::LogLevel::Error && line.text.rfind(expected, 0) == 0);
+        EXPECT_EQ(line.text.find("levels/" + std::string(fault.name) + ".json"), std::string::npos) << line.text;
+    }
+    EXPECT_TRUE(found) << "no error line starting \"" << expected << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HeadlessLevelFileFault,
+    ::testing::Values(
+        LevelFileFault{"UnknownCode", R"({ "parts": [ { "layers": [ { "grid": ["R Q R"] } ] } ] })",
+                       "parts[0].layers[0].grid, row 0, column 1: unknown type code 'Q'"},
+        LevelFileFault{"OnlyWalls", R"({ "parts": [ { "layers": [ { "grid": ["# #", "# #"] } ] } ] })",
+                       "parts[0]: no character to play"},
+        LevelFileFault{"NoLayers", R"({ "parts": [ { "width": 2, "height": 2, "layers": [] } ] })",
+                       "parts[0]: no character to play"},
+        LevelFileFault{"WalledIn", R"({ "parts": [ { "layers": [ { "grid": ["# # #", "# R #", "# # #", "R R ."] } ] } ] })",
+                       "parts[0]: row 1, column 1: 1 character(s) that can never leave"},
+        LevelFileFault{"UnknownTutorialPrefab",
+                       R"({ "parts": [ { "tutorialPrefab": "NoSuchHand", "layers": [ { "grid": ["R R R"] } ] } ] })",
+                       "parts[0].tutorialPrefab: no prefab named 'NoSuchHand'"}),
+    [](const ::testing::TestParamInfo<LevelFileFault>& info) { return std::string(info.param.name); });
 
 }  // namespace

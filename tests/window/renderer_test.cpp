@@ -2,11 +2,16 @@
 // pixel by pixel where the camera says each object is.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <fmt/format.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
@@ -278,6 +283,53 @@ TEST_F(RendererWindowTest, MissingPictureIsReportedOnceAndDrawnAsPlainColour) {
     Draw();
     EXPECT_EQ(log.CountText("Picture not found: \"no_such_picture\""), 1);
     EXPECT_GT(ScreenPixel(image, 50, 50).b, 0.95f);
+}
+
+TEST_F(RendererWindowTest, APictureThatIsThereButCannotBeDecodedSaysSoOnce) {
+    const auto folder = std::filesystem::temp_directory_path() / ("stack-parade-pictures-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string png("\x89PNG\r\n\x1a\n", 8);
+    auto header = [&](uint32_t w, uint32_t h) {
+        std::string ihdr = std::string("\0\0\0\x0dIHDR", 8);
+        for (uint32_t v : {w, h})
+            for (int shift = 24; shift >= 0; shift -= 8) ihdr += static_cast<char>((v >> shift) & 0xff);
+        return png + ihdr + std::string("\x08\x06\0\0\0", 5) + std::string(4, '\0');
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"empty", "", "("},
+        {"garbage", "this is not a picture at all", "("},
+        {"signature_only", png, "("},
+        {"cut_after_the_header", header(16, 16), "("},
+        {"huge_header", header(9000, 9000), "is 9000x9000 pixels, more than 8192 a side"},
+        {"header_past_any_size", header(100000, 100000), "("},
+    };
+    renderer->Textures().AddSearchFolder(folder.string());
+    Transform* canvas = MakeCanvas();
+    for (const Case& c : cases) {
+        std::ofstream(folder / (std::string(c.name) + ".png"), std::ios::binary) << c.bytes;
+        auto* img = MakeRect(canvas, {0, 0, 50, 50})->AddComponent<Image>();
+        img->SetSprite(Sprite(c.name));
+    }
+    LogCapture log;
+    Draw();
+    Draw();
+    auto linesWith = [&](const std::string& piece) {
+        int n = 0;
+        for (const LogLine& line : log.Lines()) n += line.text.find(piece) != std::string::npos;
+        return n;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (folder / (std::string(c.name) + ".png")).string();
+        EXPECT_EQ(linesWith(fmt::format("Picture \"{}\" cannot be decoded: {} {}", c.name, path, c.reason)), 1);
+        EXPECT_EQ(linesWith(fmt::format("Picture not found: \"{}\"", c.name)), 0);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(RendererWindowTest, FilledImagesShowOnlyTheirFill) {

@@ -9,17 +9,38 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/render/TrueTypeCheck.h"
+
 namespace engine {
 
-bool FontAtlas::Load(const std::string& path, float pixelHeight, std::string& error) {
+namespace {
+// The whole file, checked before the rasteriser sees it: a damaged font must not be parsed.
+bool ReadCheckedFont(const std::string& path, std::vector<unsigned char>& data, std::string& error) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = fmt::format("Font not found: {}", path);
         return false;
     }
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    std::string reason;
+    if (!CheckTrueTypeFont(data, FontAtlas::kFirstCodepoint, FontAtlas::kLastCodepoint, reason)) {
+        error = fmt::format("Damaged font {}: {}", path, reason);
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool FontAtlas::Check(const std::string& path, std::string& error) {
+    std::vector<unsigned char> data;
+    return ReadCheckedFont(path, data, error);
+}
+
+bool FontAtlas::Load(const std::string& path, float pixelHeight, std::string& error) {
+    std::vector<unsigned char> data;
+    if (!ReadCheckedFont(path, data, error)) return false;
     stbtt_fontinfo info;
-    if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
+    if (!stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
         error = fmt::format("Not a TrueType font: {}", path);
         return false;
     }

@@ -26,8 +26,10 @@ public:
     static constexpr uint32_t kFirstCodepoint = 32;
     static constexpr uint32_t kLastCodepoint = 255;
 
-    // False with a one-line reason (missing or unreadable file, not a font).
+    // False with a one-line reason (missing or unreadable file, not a font, a damaged font).
     bool Load(const std::string& path, float pixelHeight, std::string& error);
+    // Whether Load would accept the file, without baking it.
+    static bool Check(const std::string& path, std::string& error);
     bool Loaded() const { return !_glyphs.empty(); }
 
     // The glyph of a code point, or of '?' for one the atlas does not hold.

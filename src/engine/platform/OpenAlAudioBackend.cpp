@@ -1,5 +1,7 @@
 #include "engine/platform/OpenAlAudioBackend.h"
 
+#include "engine/platform/SystemLibraries.h"
+
 #include <AL/al.h>
 #include <AL/alc.h>
 
@@ -10,7 +12,9 @@
 namespace engine {
 
 std::shared_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open(std::string& error) {
+    KeepSystemLibrariesLoaded();
     ALCdevice* device = alcOpenDevice(nullptr);
+    KeepSystemLibrariesLoaded();  // and the sound server's client, now that it is loaded
     if (!device) {
         error = "No sound device: the game plays silently";
         return nullptr;

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -53,9 +54,25 @@ const GlTexture* TextureStore::Find(const std::string& name) {
     if (_missing.count(name)) return nullptr;
     for (const std::string& folder : _folders) {
         std::string path = (std::filesystem::path(folder) / (name + ".png")).string();
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) continue;
         int w = 0, h = 0, channels = 0;
+        // A picture for the interface is never larger than this; a bigger header is damage.
+        constexpr int kMaxSide = 8192;
+        if (stbi_info(path.c_str(), &w, &h, &channels) && (w > kMaxSide || h > kMaxSide)) {
+            _missing.insert(name);
+            Log::Error(fmt::format("Picture \"{}\" cannot be decoded: {} is {}x{} pixels, more than {} a side", name,
+                                   path, w, h, kMaxSide));
+            return nullptr;
+        }
         stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
-        if (!pixels) continue;
+        if (!pixels) {
+            // There but unreadable: say so, rather than "not found".
+            _missing.insert(name);
+            const char* why = stbi_failure_reason();
+            Log::Error(fmt::format("Picture \"{}\" cannot be decoded: {} ({})", name, path, why ? why : "unknown reason"));
+            return nullptr;
+        }
         GlTexture texture = Upload(pixels, w, h);
         stbi_image_free(pixels);
         return &(_textures[name] = texture);

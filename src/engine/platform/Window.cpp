@@ -1,5 +1,7 @@
 #include "engine/platform/Window.h"
 
+#include "engine/platform/SystemLibraries.h"
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -87,6 +89,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
                             epoxy_gl_version() / 10, epoxy_gl_version() % 10);
         return nullptr;
     }
+    KeepSystemLibrariesLoaded();  // the display's and the GL driver's, now that they are loaded
     window->_vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
     window->OnResized();

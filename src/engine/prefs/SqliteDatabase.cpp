@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <cctype>
+#include <optional>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -28,6 +29,7 @@ struct Attempt {
     sqlite3* db = nullptr;
     std::string journalMode;
     std::string reason;
+    bool readOnly = false;
 };
 
 bool Exists(const fs::path& p) {
@@ -41,20 +43,16 @@ fs::path WithSuffix(const fs::path& p, std::string_view suffix) {
     return out;
 }
 
-// Decides what a failed SQLite call means for a file that may or may not exist yet.
-Outcome Classify(int rc, bool fileExisted) {
+// Decides what a failed SQLite call means. Only a file that is not a database or fails the
+// integrity check is damaged; anything else (no permission, a read-only folder, a full disk, a
+// lock) says nothing about the file, which is then left exactly as it is.
+Outcome Classify(int rc) {
     switch (rc & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-            return Outcome::Unavailable;
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
             return Outcome::Damaged;
         default:
-            // Could not open or read a file that is there: unreadable, set it aside like a damaged one.
-            // Could not create a file that was not there: the folder is the problem, not the file.
-            return fileExisted ? Outcome::Damaged : Outcome::Unavailable;
+            return Outcome::Unavailable;
     }
 }
 
@@ -86,35 +84,91 @@ int PragmaText(sqlite3* db, const char* sql, std::string& out) {
     return rc;
 }
 
-Attempt Fail(sqlite3* db, int rc, bool fileExisted, std::string reason) {
+Attempt Fail(sqlite3* db, int rc, std::string reason) {
     sqlite3_close_v2(db);
-    return {Classify(rc, fileExisted), nullptr, {}, std::move(reason)};
+    return {Classify(rc), nullptr, {}, std::move(reason), false};
+}
+
+// Reads every page: a file that is not a database, or whose pages are damaged, shows up here.
+std::optional<Attempt> CheckPages(sqlite3* db) {
+    std::string check;
+    int rc = PragmaText(db, "PRAGMA quick_check", check);
+    if (rc != SQLITE_OK) return Fail(db, rc, sqlite3_errmsg(db));
+    if (check != "ok") return Fail(db, SQLITE_CORRUPT, FirstLine(check));
+    return std::nullopt;
+}
+
+// A sound file that cannot be written (the file or its folder is read-only): opened for reading
+// only. A file in write-ahead-log mode whose log cannot be made is read as it stands on disk.
+Attempt TryOpenReadOnly(const fs::path& file) {
+    Attempt last;
+    for (const bool immutable : {false, true}) {
+        sqlite3* db = nullptr;
+        const std::string name = immutable ? "file:" + file.string() + "?immutable=1" : file.string();
+        const int flags = SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0);
+        int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            last = Fail(db, rc, db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+            continue;
+        }
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        if (std::optional<Attempt> failed = CheckPages(db)) {
+            last = std::move(*failed);
+            if (last.outcome == Outcome::Damaged) return last;
+            continue;
+        }
+        std::string mode;
+        PragmaText(db, "PRAGMA journal_mode", mode);
+        return {Outcome::Ok, db, Lower(mode), {}, true};
+    }
+    return last;
 }
 
 Attempt TryOpen(const fs::path& file) {
-    const bool existed = Exists(file);
+    std::error_code ec;
+    // Something other than a file in its place (a folder) is no save file: set it aside.
+    if (Exists(file) && !fs::is_regular_file(file, ec))
+        return {Outcome::Damaged, nullptr, {}, "it is not a file", false};
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         std::string reason = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-        return Fail(db, rc, existed, reason);
+        sqlite3_close_v2(db);
+        if (Exists(file)) {
+            Attempt readOnly = TryOpenReadOnly(file);
+            if (readOnly.outcome != Outcome::Unavailable) return readOnly;
+        }
+        return {Classify(rc), nullptr, {}, reason, false};
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
-    // Reads every page: a file that is not a database, or whose pages are damaged, shows up here.
-    std::string check;
-    rc = PragmaText(db, "PRAGMA quick_check", check);
-    if (rc != SQLITE_OK) return Fail(db, rc, existed, sqlite3_errmsg(db));
-    if (check != "ok") return Fail(db, SQLITE_CORRUPT, existed, FirstLine(check));
+    if (std::optional<Attempt> failed = CheckPages(db)) {
+        if (failed->outcome == Outcome::Damaged || !Exists(file)) return std::move(*failed);
+        return TryOpenReadOnly(file);
+    }
+    // SQLite opens a file it may not write read-only by itself.
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        std::string mode;
+        PragmaText(db, "PRAGMA journal_mode", mode);
+        return {Outcome::Ok, db, Lower(mode), {}, true};
+    }
 
     std::string mode;
     rc = PragmaText(db, "PRAGMA journal_mode=WAL", mode);
-    if (rc != SQLITE_OK) return Fail(db, rc, existed, sqlite3_errmsg(db));
-    std::string ignored;
-    rc = PragmaText(db, "PRAGMA synchronous=FULL", ignored);
-    if (rc != SQLITE_OK) return Fail(db, rc, existed, sqlite3_errmsg(db));
-    return {Outcome::Ok, db, Lower(mode), {}};
+    if (rc == SQLITE_OK) {
+        std::string ignored;
+        rc = PragmaText(db, "PRAGMA synchronous=FULL", ignored);
+    }
+    if (rc != SQLITE_OK) {
+        // The folder refuses the log or journal files: the file can be read but never written.
+        Attempt failed = Fail(db, rc, sqlite3_errmsg(db));
+        if (failed.outcome == Outcome::Damaged) return failed;
+        Attempt readOnly = TryOpenReadOnly(file);
+        return readOnly.outcome == Outcome::Unavailable ? failed : readOnly;
+    }
+    return {Outcome::Ok, db, Lower(mode), {}, false};
 }
 
 // Moves a damaged file and its companions out of the way. False when the file itself cannot move.
@@ -149,14 +203,17 @@ std::shared_ptr<SqliteDatabase> SqliteDatabase::Open(const fs::path& file, const
         std::shared_ptr<SqliteDatabase> db;
         if (a.outcome == Outcome::Ok) {
             db.reset(new SqliteDatabase(a.db, file, a.journalMode));
+            db->_readOnly = a.readOnly;
             if (!setUp || setUp(*db)) {
-                if (sqlite3_db_readonly(db->_db, "main") == 1)
-                    Log::Error(fmt::format("The save file \"{}\" is read-only; changes will not be kept.", file.string()));
+                if (db->_readOnly)
+                    Log::Error(fmt::format("The save file \"{}\" is read-only: the game goes on from it, but "
+                                           "progress will not be kept.",
+                                           file.string()));
                 return db;
             }
             a.reason = "its tables are not the game's: " + db->LastError();
             // A read-only file cannot take new tables, which says nothing about its health.
-            a.outcome = sqlite3_db_readonly(db->_db, "main") == 1 ? Outcome::Unavailable : Outcome::Damaged;
+            a.outcome = db->_readOnly ? Outcome::Unavailable : Outcome::Damaged;
             db.reset();
         }
         if (a.outcome == Outcome::Unavailable || attempt == 1 || !Exists(file)) {

@@ -20,13 +20,16 @@ namespace engine {
 class SqliteDatabase {
 public:
     // Opens the file, creating it if missing, and checks that it is a sound database.
-    // A file that is damaged or cannot be read is renamed to "<file>.corrupt-<UTC time>" (with its
-    // -wal/-shm/-journal companions), an error line names both paths, and a fresh file is created
-    // in its place. Returns null, with an error line, when no database can be opened at the path
-    // (folder not writable, file locked by another program, or the damaged file cannot be moved);
-    // the existing file is then left untouched.
+    // Only a file that is not a database or fails SQLite's integrity check (or a folder in its
+    // place) is renamed to "<file>.corrupt-<UTC time>" (with its -wal/-shm/-journal companions), an
+    // error line names both paths, and a fresh file is created in its place.
+    // A sound file that cannot be written (read-only file or folder) is opened read-only, with an
+    // error line saying progress will not be kept; ReadOnly() is then true.
+    // Returns null, with an error line, when no database can be opened at the path (folder not
+    // writable for a new file, file unreadable or locked by another program, or the damaged file
+    // cannot be moved); the existing file is then left untouched.
     // setUp runs on every opened file (creating tables, preparing the statements that will be used);
-    // a file on which it fails is treated as damaged too, since its tables are not the game's.
+    // a writable file on which it fails is treated as damaged too, since its tables are not the game's.
     using SetUp = std::function<bool(SqliteDatabase&)>;
     static std::shared_ptr<SqliteDatabase> Open(const std::filesystem::path& file, const SetUp& setUp = {});
     // A private database that lives as long as the object, for backends with nowhere to save.
@@ -40,6 +43,8 @@ public:
     const std::filesystem::path& File() const { return _file; }
     // "wal" or "delete" (or "memory"): the journal mode SQLite actually granted.
     const std::string& JournalMode() const { return _journalMode; }
+    // True for a sound file that may be read but not written.
+    bool ReadOnly() const { return _readOnly; }
 
     // Runs fixed SQL text (schema statements). Never pass text built from outside input.
     // Logs an error naming what and returns false on failure.
@@ -59,6 +64,7 @@ private:
     sqlite3* _db;
     std::filesystem::path _file;
     std::string _journalMode;
+    bool _readOnly = false;
 };
 
 // A prepared statement. Bind indexes start at 1, column indexes at 0.

@@ -46,7 +46,7 @@ SqlitePrefsBackend::SqlitePrefsBackend(std::shared_ptr<SqliteDatabase> db)
       _upsert(*_db, kUpsert),
       _erase(*_db, kErase),
       _eraseAll(*_db, kEraseAll) {
-    if (!_upsert.Ok() || !_erase.Ok() || !_eraseAll.Ok())
+    if (!_db->ReadOnly() && (!_upsert.Ok() || !_erase.Ok() || !_eraseAll.Ok()))
         Log::Error(fmt::format("The settings table cannot be used: {}; settings will not be saved.", _db->LastError()));
     LoadAll();
 }
@@ -92,6 +92,7 @@ bool SqlitePrefsBackend::Write(std::string_view key, PrefsValue value) {
         it->second = value;
     else
         _values.emplace(std::string(key), value);
+    if (_db->ReadOnly()) return false;  // said once, when the file was opened
     if (!_upsert.Ok()) return Saved(false, "save", key);
     _upsert.BindText(1, key);
     if (const int* i = std::get_if<int>(&value)) {
@@ -107,6 +108,7 @@ bool SqlitePrefsBackend::Write(std::string_view key, PrefsValue value) {
 bool SqlitePrefsBackend::Erase(std::string_view key) {
     auto it = _values.find(key);
     if (it != _values.end()) _values.erase(it);
+    if (_db->ReadOnly()) return false;
     if (!_erase.Ok()) return Saved(false, "delete", key);
     _erase.BindText(1, key);
     return Saved(_erase.Run(), "delete", key);
@@ -114,6 +116,7 @@ bool SqlitePrefsBackend::Erase(std::string_view key) {
 
 bool SqlitePrefsBackend::EraseAll() {
     _values.clear();
+    if (_db->ReadOnly()) return false;
     bool ok = _eraseAll.Ok() && _eraseAll.Run();
     if (!ok) Log::Error(fmt::format("Could not delete the saved settings: {}", _db->LastError()));
     return ok;

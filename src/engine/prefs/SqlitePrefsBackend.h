@@ -25,7 +25,8 @@ public:
     bool Write(std::string_view key, PrefsValue value) override;
     bool Erase(std::string_view key) override;
     bool EraseAll() override;
-    bool IsPersistent() const override { return !_db->File().empty(); }
+    // A read-only save file is read, and this session's values are kept in memory only.
+    bool IsPersistent() const override { return !_db->File().empty() && !_db->ReadOnly(); }
 
     const std::shared_ptr<SqliteDatabase>& Database() const { return _db; }
 

@@ -34,6 +34,8 @@ bool SetUpSchema(SqliteDatabase& db) {
 }  // namespace
 
 std::shared_ptr<SqliteDatabase> DesktopNotifications::Prepared(std::shared_ptr<SqliteDatabase> db) {
+    // A read-only save file (already reported when opened) keeps this session's reminders in memory.
+    if (db && db->ReadOnly()) db.reset();
     if (db && SetUpSchema(*db)) return db;
     if (db) Log::Error("Reminders will be kept in memory only.");
     std::shared_ptr<SqliteDatabase> memory = SqliteDatabase::OpenInMemory();

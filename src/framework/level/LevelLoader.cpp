@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/PrefsStore.h"
@@ -25,7 +28,16 @@ int IndexIn(const LevelDataContainer* container, const LevelData* levelData) {
 }
 }  // namespace
 
-int LevelLoader::GlobalLevelIndex() { return engine::PrefsStore::Instance().GetInt(kGlobalLevelIndexKey, 0); }
+int LevelLoader::GlobalLevelIndex() {
+    const int stored = engine::PrefsStore::Instance().GetInt(kGlobalLevelIndexKey, 0);
+    return std::clamp(stored, 0, kMaxGlobalLevelIndex);
+}
+
+int LevelLoader::NearestValidIndex(int globalIndex) const {
+    int index = std::clamp(globalIndex, 0, kMaxGlobalLevelIndex);
+    if (CountOf(proceduralLevelsContainer) == 0 && index >= MainCount()) index = std::max(MainCount() - 1, 0);
+    return index;
+}
 
 void LevelLoader::SetGlobalLevelIndex(int globalIndex) {
     engine::PrefsStore::Instance().SetInt(kGlobalLevelIndexKey, globalIndex);
@@ -49,8 +61,17 @@ void LevelLoader::OnDisable() {
 
 void LevelLoader::Start() {
     const GameManager* gameManager = GameManager::Instance();
-    if (loadSavedLevelOnStart && gameManager != nullptr && gameManager->InitialGameState() == GameState::InGame)
-        LoadLevel(GlobalLevelIndex());
+    if (!loadSavedLevelOnStart || gameManager == nullptr || gameManager->InitialGameState() != GameState::InGame)
+        return;
+    engine::PrefsStore& prefs = engine::PrefsStore::Instance();
+    const int stored = prefs.GetInt(kGlobalLevelIndexKey, 0);
+    const int index = NearestValidIndex(stored);
+    if (index != stored) {
+        engine::Log::Warning(fmt::format("The saved level index {} names no level; playing level index {} instead.",
+                                         stored, index));
+        SetGlobalLevelIndex(index);
+    }
+    LoadLevel(index);
 }
 
 int LevelLoader::GetIndex(const LevelData* levelData) const { return IndexIn(mainLevelsContainer, levelData); }
@@ -66,8 +87,9 @@ const LevelData* LevelLoader::GetProceduralLevel(int globalIndex) const {
     if (procFlowType == ProcFlowType::Random) {
         position = engine::Random::Range(0, procCount);  // 0 when the container is empty
     } else {
-        const int offset = globalIndex - MainCount();
-        position = procCount > 0 ? offset % procCount : offset;
+        // In 64 bits: a negative index asked through GetLevelData must not overflow.
+        const int64_t offset = int64_t{globalIndex} - MainCount();
+        position = static_cast<int>(procCount > 0 ? offset % procCount : std::clamp<int64_t>(offset, INT32_MIN, INT32_MAX));
     }
     const LevelData* levelData = LevelAt(proceduralLevelsContainer, position);
     if (levelData == nullptr) engine::Log::Error(fmt::format("Couldn't get a level in loop levels at index {}", position));
@@ -113,7 +135,8 @@ void LevelLoader::OnClickedInGameRestartButton() { Restart(); }
 void LevelLoader::OnClickedEndGameRestartButton() { Restart(); }
 
 void LevelLoader::OnClickedEndGameContinueButton() {
-    SetGlobalLevelIndex(GlobalLevelIndex() + 1);
+    // Saturates: Continue on the highest index plays that level again.
+    SetGlobalLevelIndex(std::min(GlobalLevelIndex(), kMaxGlobalLevelIndex - 1) + 1);
     LoadLevel(GlobalLevelIndex());
 }
 

@@ -25,6 +25,9 @@ public:
     enum class ProcFlowType : int32_t { Loop = 0, Random = 1 };
 
     static constexpr const char* kGlobalLevelIndexKey = "GlobalLevelIndex";
+    // The highest global index; the level number shown (index + 1) always fits an int. Continue on
+    // it plays it again.
+    static constexpr int kMaxGlobalLevelIndex = 2147483646;
 
     // Authored.
     const LevelDataContainer* mainLevelsContainer = nullptr;
@@ -35,8 +38,13 @@ public:
 
     static inline engine::Event<const LevelData*> OnLoadLevelData;
 
-    // The saved global index (0 when nothing was saved yet).
+    // The saved global index (0 when nothing was saved yet), kept within 0 .. kMaxGlobalLevelIndex
+    // whatever the save file holds.
     static int GlobalLevelIndex();
+
+    // The index nearest to globalIndex that names a level: 0 for a negative one, the last main
+    // level past the end when there are no procedural levels.
+    int NearestValidIndex(int globalIndex) const;
 
     // The level most recently loaded; null before the first load.
     const LevelData* CurrentLevelData() const { return _currentLevelData; }
@@ -66,6 +74,7 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     // Loads the saved level when the game starts in play; otherwise waits for the home screen.
+    // A saved index that names no level is put right (warning) before it is loaded.
     void Start() override;
 
 private:

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 
 namespace _LMR {
@@ -22,6 +24,29 @@ int AssetDatabase::BindPrefabs(const PrefabResolver& resolve) {
         }
     });
     return unresolved;
+}
+
+std::vector<const LevelData*> AssetDatabase::CheckTutorialPrefabs(const PrefabResolver& resolve) {
+    std::vector<const LevelData*> broken;
+    std::vector<const LevelPartData*> reportedParts;
+    levels.ForEachMutable([&](GridLevelData& level, const std::string& file) {
+        const auto parts = level.LevelParts();
+        bool ok = true;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const LevelPartData* part = parts[i];
+            if (part == nullptr || part->TutorialPrefab().empty()) continue;
+            if (resolve && resolve(part->TutorialPrefab()) != nullptr) continue;
+            ok = false;
+            const bool ownFile = levelParts.Find(part->Name()) == part;
+            if (ownFile && std::find(reportedParts.begin(), reportedParts.end(), part) != reportedParts.end()) continue;
+            if (ownFile) reportedParts.push_back(part);
+            const std::string* partFile = ownFile ? levelParts.FileOf(part->Name()) : nullptr;
+            engine::Log::Error(fmt::format("{}: {}tutorialPrefab: no prefab named '{}'", partFile ? *partFile : file,
+                                           partFile ? "" : fmt::format("parts[{}].", i), part->TutorialPrefab()));
+        }
+        if (!ok) broken.push_back(&level);
+    });
+    return broken;
 }
 
 }  // namespace _LMR

@@ -17,6 +17,7 @@
 #include "framework/data/LevelDataRandomizer.h"
 #include "framework/data/NotificationSettings.h"
 #include "framework/data/ProceduralLevelFlow.h"
+#include "framework/level/assets/BoardCheck.h"
 
 namespace _LMR {
 
@@ -103,6 +104,13 @@ public:
     // without a prefab name are left alone. Returns the number of names that did not resolve.
     using PrefabResolver = std::function<const engine::Prefab*(std::string_view prefabName)>;
     int BindPrefabs(const PrefabResolver& resolve);
+    // The levels with a part whose tutorial prefab the registry does not know, each reported as an
+    // error naming the file and field (a part file of its own is reported once).
+    std::vector<const LevelData*> CheckTutorialPrefabs(const PrefabResolver& resolve);
+
+    // Tells walls from characters for the loader's check that every part can be won; set it before
+    // loading. Empty: DefaultEntityRole (every plain type with a prefab counts as a character).
+    EntityRoleOf entityRoleOf;
 
     // Owned tables, filled by AssetLoader. Everything outside the loader reads through the Find
     // functions above, which hand out const assets.

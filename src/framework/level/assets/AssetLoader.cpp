@@ -68,11 +68,12 @@ private:
     void Load(
         const char* folder, AssetTable<T>& table, Parse parse, OnAdded onAdded = [](T&) {}) {
         for (const std::string& fileName : _source.ListJsonFiles(folder)) {
-            const std::string file = fmt::format("{}/{}", folder, fileName);
+            const std::string path = fmt::format("{}/{}", folder, fileName);
+            const std::string file = _source.DisplayName(path);
             const std::string name = StemOf(fileName);
             std::unique_ptr<T> asset;
             try {
-                asset = ParseFile<T>(file, name, parse);
+                asset = ParseFile<T>(path, file, name, parse);
             } catch (const std::exception& e) {
                 _messages.Error(file, "", fmt::format("could not be loaded: {}", e.what()));
                 asset.reset();
@@ -96,10 +97,11 @@ private:
     }
 
     template <typename T, typename Parse>
-    std::unique_ptr<T> ParseFile(const std::string& file, const std::string& name, Parse& parse) {
+    std::unique_ptr<T> ParseFile(const std::string& path, const std::string& file, const std::string& name,
+                                 Parse& parse) {
         _pendingInlineParts.clear();
         std::string whyNot;
-        std::optional<std::string> text = _source.ReadText(file, whyNot);
+        std::optional<std::string> text = _source.ReadText(path, whyNot);
         if (!text) {
             _messages.Error(file, "", whyNot);
             return nullptr;

@@ -20,6 +20,9 @@ public:
     virtual std::vector<std::string> ListJsonFiles(std::string_view folder) const = 0;
     // The whole text of the file, or nullopt with the reason in whyNot.
     virtual std::optional<std::string> ReadText(std::string_view relativePath, std::string& whyNot) const = 0;
+    // How messages name the file at relativePath: the path itself, unless the source maps it from
+    // elsewhere (a level file given on the command line is named by its real path).
+    virtual std::string DisplayName(std::string_view relativePath) const { return std::string(relativePath); }
 };
 
 class FileAssetSource final : public AssetSource {

@@ -9,6 +9,7 @@
 #include "framework/utils/Direction4.h"
 #include "framework/grid/GridMethods.h"
 #include "framework/level/assets/AssetDatabase.h"
+#include "framework/level/assets/BoardCheck.h"
 
 namespace _LMR {
 
@@ -401,7 +402,6 @@ std::unique_ptr<GridLevelPartData> ParseGridLevelPart(JsonObject& part, std::str
     std::vector<ParsedLayer> parsedLayers;
     bool layersOk = sizeOk && layers != nullptr;
     if (layers != nullptr && sizeOk) {
-        if (layers->empty()) part.Warning(part.FieldName("layers"), "no layers: this part is an empty board");
         for (size_t i = 0; i < layers->size(); ++i) {
             JsonObject layer((*layers)[i], part.File(), fmt::format("{}[{}]", part.FieldName("layers"), i), messages);
             ParsedLayer parsed;
@@ -425,7 +425,15 @@ std::unique_ptr<GridLevelPartData> ParseGridLevelPart(JsonObject& part, std::str
             data->levelLayers.push_back(std::move(stored));
         }
         if (!parsedLayers.empty()) CheckContents(part, parsedLayers, data->levelLayers, data->width, data->height);
-        BuildPalette(part, data->levelLayers, database, data->gridEntityTypeArray);
+        if (BuildPalette(part, data->levelLayers, database, data->gridEntityTypeArray)) {
+            // Only types in the palette spawn on the board; boxes and pipes hand out any type.
+            const auto& palette = data->gridEntityTypeArray;
+            const EntityRoleOf& roleOf = database.entityRoleOf ? database.entityRoleOf : EntityRoleOf(DefaultEntityRole);
+            CheckBoardCanEnd(part, *data, [&](const GridEntityType& type, bool onBoard) {
+                if (onBoard && std::find(palette.begin(), palette.end(), &type) == palette.end()) return EntityRole::None;
+                return roleOf(type);
+            });
+        }
     } else {
         part.Get("palette");  // known field; not checked while the layers are broken
     }
