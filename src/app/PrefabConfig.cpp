@@ -89,7 +89,7 @@ void Read(JsonObject& o, std::string_view key, Vec3& out) {
     Vec3 read;
     if (!v->is_array() || v->size() != 3 || !_LMR::JsonToFloat((*v)[0], read.x) ||
         !_LMR::JsonToFloat((*v)[1], read.y) || !_LMR::JsonToFloat((*v)[2], read.z)) {
-        o.Error(o.FieldName(key), fmt::format("expected [x, y, z], found {}; using {}", v->dump(), Describe(out)));
+        o.Error(o.FieldName(key), fmt::format("expected [x, y, z], found {}; using {}", _LMR::JsonPreview(*v), Describe(out)));
         return;
     }
     out = read;
@@ -100,7 +100,7 @@ void Read(JsonObject& o, std::string_view key, Color& out) {
     if (!ParseColor(*v, out))
         o.Error(o.FieldName(key),
                 fmt::format("expected \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b(, a)] in 0..1, found {}; using {}",
-                            v->dump(), Describe(out)));
+                            _LMR::JsonPreview(*v), Describe(out)));
 }
 std::string EmblemChoices() {
     std::string names;
@@ -121,7 +121,7 @@ void Read(JsonObject& o, std::string_view key, engine::Emblem& out) {
     const json* v = Present(o, key, out);
     if (v == nullptr) return;
     if (!TryParseEmblem(*v, out))
-        o.Error(o.FieldName(key), fmt::format("expected {}, found {}; using {}", EmblemChoices(), v->dump(), Describe(out)));
+        o.Error(o.FieldName(key), fmt::format("expected {}, found {}; using {}", EmblemChoices(), _LMR::JsonPreview(*v), Describe(out)));
 }
 // [min, max], or one number for both.
 void ReadRange(JsonObject& o, std::string_view key, float& min, float& max) {
@@ -140,7 +140,7 @@ void ReadRange(JsonObject& o, std::string_view key, float& min, float& max) {
         max = b;
         return;
     }
-    o.Error(o.FieldName(key), fmt::format("expected [min, max] or a number, found {}; using [{}, {}]", v->dump(), min, max));
+    o.Error(o.FieldName(key), fmt::format("expected [min, max] or a number, found {}; using [{}, {}]", _LMR::JsonPreview(*v), min, max));
 }
 
 // Runs fill on the object at key; a missing or malformed section keeps every default.
@@ -204,14 +204,14 @@ void ReadCharacter(JsonObject& o, CharacterPrefabValues& c) {
         if (const json* color = entry.Get("color")) {
             Color read;
             if (ParseColor(*color, read)) look.color = read;
-            else entry.Error(entry.FieldName("color"), fmt::format("expected \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b(, a)] in 0..1, found {}; using the entity type's colour", color->dump()));
+            else entry.Error(entry.FieldName("color"), fmt::format("expected \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b(, a)] in 0..1, found {}; using the entity type's colour", _LMR::JsonPreview(*color)));
         } else {
             entry.Warning(entry.FieldName("color"), "missing; using the entity type's colour");
         }
         if (const json* emblem = entry.Get("emblem")) {
             engine::Emblem read = engine::Emblem::None;
             if (TryParseEmblem(*emblem, read)) look.emblem = read;
-            else entry.Error(entry.FieldName("emblem"), fmt::format("expected {}, found {}; using an emblem no other type wears", EmblemChoices(), emblem->dump()));
+            else entry.Error(entry.FieldName("emblem"), fmt::format("expected {}, found {}; using an emblem no other type wears", EmblemChoices(), _LMR::JsonPreview(*emblem)));
         } else {
             entry.Warning(entry.FieldName("emblem"), "missing; using an emblem no other type wears");
         }
@@ -321,7 +321,7 @@ void ReadEffect(JsonObject& o, EffectValues& e) {
             read.push_back(burst);
         }
         if (ok) p.bursts = std::move(read);
-        else o.Error(o.FieldName("bursts"), fmt::format("expected a list of {{\"time\": seconds, \"count\": particles}}, found {}; using the default bursts", bursts->dump()));
+        else o.Error(o.FieldName("bursts"), fmt::format("expected a list of {{\"time\": seconds, \"count\": particles}}, found {}; using the default bursts", _LMR::JsonPreview(*bursts)));
     } else {
         o.Warning(o.FieldName("bursts"), "missing; using the default bursts");
     }

@@ -1,11 +1,15 @@
 #include "app/SceneValues.h"
 
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/PrefabConfig.h"
 #include "engine/core/Log.h"
+#include "framework/level/assets/AssetSource.h"
+#include "framework/level/assets/JsonReader.h"
 
 namespace app {
 
@@ -65,22 +69,26 @@ struct Reader {
 }  // namespace
 
 bool LoadSceneValues(const std::string& path, SceneValues& values) {
-    std::ifstream in(path);
-    if (!in) {
-        engine::Log::Error(path + ": cannot open the scene values; using the built-in ones");
+    const std::filesystem::path file(path);
+    std::string whyNot;
+    std::optional<std::string> text = _LMR::FileAssetSource(file.parent_path()).ReadText(file.filename().string(), whyNot);
+    if (!text) {
+        engine::Log::Error(path + ": cannot open the scene values (" + whyNot + "); using the built-in ones");
         return false;
     }
-    json root;
-    try {
-        root = json::parse(in, nullptr, true, true);
-    } catch (const json::parse_error& e) {
-        engine::Log::Error(path + ": bad JSON (" + e.what() + "); using the built-in scene values");
-        return false;
-    }
+    return LoadSceneValuesFromText(*text, path, values);
+}
+
+bool LoadSceneValuesFromText(std::string_view text, const std::string& path, SceneValues& values) {
+    _LMR::AssetMessages messages;
+    std::optional<json> parsed = _LMR::ParseJsonText(text, path, messages);
+    if (!parsed) return false;  // reported, with the position; the built-in values stay
+    const json& root = *parsed;
     Reader r{path};
-    if (root.contains("frameRate")) {
-        if (root["frameRate"].is_number_integer() && root["frameRate"].get<int>() >= 15 && root["frameRate"].get<int>() <= 240)
-            values.frameRate = root["frameRate"].get<int>();
+    if (root.is_object() && root.contains("frameRate")) {
+        const json& rate = root.at("frameRate");
+        if (rate.is_number_integer() && rate.get<long long>() >= 15 && rate.get<long long>() <= 240)
+            values.frameRate = rate.get<int>();
         else
             r.Fail("frameRate", "must be a whole number from 15 to 240");
     }

@@ -2,6 +2,7 @@
 // The game scene's designer values (assets/scene.json). A missing or unreadable file, or a bad
 // field, is reported (file, field, reason) and the built-in value is used instead.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -47,5 +48,7 @@ struct SceneValues {
 // Reads the file over the defaults; every problem goes to the log as an error. False when the
 // file could not be read at all.
 bool LoadSceneValues(const std::string& path, SceneValues& values);
+// The same from the file's text; `path` names it in the messages.
+bool LoadSceneValuesFromText(std::string_view text, const std::string& path, SceneValues& values);
 
 }  // namespace app

@@ -17,7 +17,7 @@ bool ReadVec3(JsonObject& object, std::string_view key, engine::Vec3& out) {
     bool ok = value->is_array() && value->size() == 3;
     for (size_t i = 0; ok && i < 3; ++i) ok = _LMR::JsonToFloat((*value)[i], v[static_cast<int>(i)]);
     if (!ok) {
-        object.Error(object.FieldName(key), fmt::format("expected [x, y, z], found {}", value->dump()));
+        object.Error(object.FieldName(key), fmt::format("expected [x, y, z], found {}", _LMR::JsonPreview(*value)));
         return false;
     }
     out = v;
@@ -83,7 +83,7 @@ bool ParseMask(const json& value, VerticalHorizontalDiagonal& out, std::string& 
 
 bool ParsePrefabName(const json& value, std::string& out, std::string& reason) {
     if (!value.is_string() || value.get<std::string>().empty()) {
-        reason = fmt::format("expected a prefab name, found {}", value.dump());
+        reason = fmt::format("expected a prefab name, found {}", _LMR::JsonPreview(value));
         return false;
     }
     out = value.get<std::string>();
@@ -106,7 +106,7 @@ void ReadTable(JsonObject& object, std::string_view key, engine::OrderedDictiona
             return;
         }
         if (!out.Add(parsedKey, std::move(parsedValue)))
-            object.Error(where, fmt::format("{} is listed twice", k.dump()));
+            object.Error(where, fmt::format("{} is listed twice", _LMR::JsonPreview(k)));
     };
     if (table->is_object()) {
         for (auto it = table->begin(); it != table->end(); ++it)

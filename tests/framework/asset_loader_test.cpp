@@ -582,6 +582,85 @@ TEST_F(AssetLoaderTest, APartThatCanNeverEndIsAnErrorNamingFileAndPart) {
     }
 }
 
+// Data past the limits that keep a level within a phone's memory is refused, naming the limit.
+std::string Repeat(const std::string& word, int count, const std::string& separator) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += (i ? separator : "") + word;
+    return out;
+}
+std::string FullLayer(int width, int height) {
+    return R"({ "grid": [)" + Repeat("\"" + Repeat("R", width, " ") + "\"", height, ", ") + "] }";
+}
+
+TEST_F(AssetLoaderTest, DataPastALimitIsAnErrorNamingFileFieldAndLimit) {
+    struct Case {
+        const char* name;
+        std::string level;
+        std::string expectedError;
+    };
+    const std::string part64 = R"({ "layers": [ )" + FullLayer(64, 64) + " ] }";
+    const std::vector<Case> cases = {
+        {"a board side", LevelWithLayer(R"({ "grid": ["R"] })", R"("width": 257,)"),
+         "levels/L.json: parts[0].width: 257 is not a board size (1 to 256)"},
+        {"board cells", LevelWithLayer(FullLayer(65, 64)),
+         "levels/L.json: parts[0].width: a board of 65 x 64 has 4160 cells, more than the limit of 4096"},
+        {"layers", LevelWithLayer(Repeat(R"({ "grid": ["R"] })", 17, ", ")),
+         "levels/L.json: parts[0].layers: 17 layers, more than the limit of 16"},
+        {"characters in a group",
+         LevelWithLayer(R"({ "grid": ["X R"], "contents": [ { "row": 0, "column": 0, "groups": [")" +
+                        Repeat("G", 33, " ") + R"("] } ] })"),
+         "levels/L.json: parts[0].layers[0].contents[0].groups[0]: 33 characters, more than the limit of 32"},
+        {"characters in a cell",
+         LevelWithLayer(R"({ "grid": ["X R"], "contents": [ { "row": 0, "column": 0, "groups": [")" +
+                        Repeat("G", 32, " ") + R"("] } ] })"),
+         "levels/L.json: parts[0]: row 0, column 0: 33 characters stacked, more than the limit of 32"},
+        {"groups of a pipe",
+         LevelWithLayer(R"({ "grid": ["P R"], "contents": [ { "row": 0, "column": 0, "direction": "Right", "groups": [)" +
+                        Repeat("\"G\"", 65, ", ") + R"(] } ] })"),
+         "levels/L.json: parts[0].layers[0].contents[0].groups: 65 groups, more than the limit of 64"},
+        {"characters on a part", LevelWithLayer(FullLayer(64, 64) + ", " + FullLayer(64, 64)),
+         "levels/L.json: parts[0]: 8192 characters and obstacles, more than the limit of 4096 for a part"},
+        {"characters in a level", R"({ "parts": [ )" + Repeat(part64, 5, ", ") + " ] }",
+         "levels/L.json: parts: 20480 characters and obstacles in all, more than the limit of 16384 for a level"},
+        {"parts of a level", R"({ "parts": [ )" + Repeat(R"({ "layers": [ { "grid": ["R"] } ] })", 33, ", ") + " ] }",
+         "levels/L.json: parts: 33 parts, more than the limit of 32"},
+        {"file size", R"({ "seed": 1, "parts": [] } /* )" + std::string(1 << 20, '.') + " */",
+         "levels/L.json: the file is 1048609 bytes, more than the limit of 1048576 bytes"},
+        {"nesting", R"({ "seed": )" + std::string(33, '[') + std::string(33, ']') + " }",
+         "levels/L.json: lists and objects are nested more than 32 deep"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db = std::make_unique<AssetDatabase>();
+        log.Clear();
+        const AssetLoadReport report = Load(WithTypes({{"levels/L.json", c.level}}));
+        EXPECT_EQ(db->FindLevel("L"), nullptr);
+        EXPECT_NE(db->FindLevel("Good"), nullptr);
+        EXPECT_GE(report.errors, 1);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.expectedError)) << "got:\n"
+                                                                    << testing::PrintToString(Lines(LogLevel::Error));
+    }
+}
+
+TEST_F(AssetLoaderTest, DataAtEveryLimitStillLoads) {
+    const std::string part64 = R"({ "layers": [ )" + FullLayer(64, 64) + " ] }";
+    const Files files = WithTypes({
+        {"levels/Cells.json", R"({ "parts": [ )" + Repeat(part64, 4, ", ") + " ] }"},
+        {"levels/Layers.json", LevelWithLayer(Repeat(R"({ "grid": ["R"] })", 16, ", "))},
+        {"levels/Parts.json", R"({ "parts": [ )" + Repeat(R"({ "layers": [ { "grid": ["R"] } ] })", 32, ", ") + " ] }"},
+        {"levels/Cell.json", LevelWithLayer(R"({ "grid": ["X R"], "contents": [ { "row": 0, "column": 0, "groups": [")" +
+                                            Repeat("G", 31, " ") + R"("] } ] })")},
+        {"levels/Pipe.json",
+         LevelWithLayer(R"({ "grid": ["P R"], "contents": [ { "row": 0, "column": 0, "direction": "Right", "groups": [)" +
+                        Repeat("\"" + Repeat("G", 32, " ") + "\"", 64, ", ") + R"(] } ] })")},
+        {"levels/Deep.json", R"({ "seed": 1, "parts": [ )" + std::string(30, '[') + std::string(30, ']') + " ] }"},
+    });
+    Load(files);
+    for (const char* name : {"Cells", "Layers", "Parts", "Cell", "Pipe"}) EXPECT_NE(db->FindLevel(name), nullptr) << name;
+    EXPECT_FALSE(HasLineContaining(LogLevel::Error, "limit")) << testing::PrintToString(Lines(LogLevel::Error));
+    EXPECT_FALSE(HasLineContaining(LogLevel::Error, "nested")) << testing::PrintToString(Lines(LogLevel::Error));
+}
+
 TEST_F(AssetLoaderTest, BadJsonNamesTheFileAndThePosition) {
     Load(WithTypes({{"levels/L.json", "{\n  \"seed\": 1,\n  \"parts\": [ { \"layers\": [ ] } \n"}}));
     EXPECT_EQ(db->FindLevel("L"), nullptr);

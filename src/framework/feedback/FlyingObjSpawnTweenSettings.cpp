@@ -15,7 +15,7 @@ void ReadVec3(JsonObject& object, std::string_view key, engine::Vec3& out) {
     bool ok = value->is_array() && value->size() == 3;
     for (size_t i = 0; ok && i < 3; ++i) ok = JsonToFloat((*value)[i], v[static_cast<int>(i)]);
     if (!ok) {
-        object.Error(object.FieldName(key), fmt::format("expected [x, y, z], found {}", value->dump()));
+        object.Error(object.FieldName(key), fmt::format("expected [x, y, z], found {}", JsonPreview(*value)));
         return;
     }
     out = v;

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "framework/level/assets/AssetLimits.h"
 #include "framework/level/assets/JsonReader.h"
 #include "framework/level/assets/LevelPartParser.h"
 #include "framework/level/assets/SettingsParsers.h"
@@ -122,11 +123,15 @@ private:
         level->levelDataRandomizer = ReadRandomizer(json);
 
         const nlohmann::json* parts = json.Get("parts");
+        size_t spawns = 0;
         if (parts != nullptr && !parts->is_array()) {
             json.Error(json.FieldName("parts"),
                        fmt::format("expected a list of level parts, found {}", JsonTypeName(*parts)));
         } else if (parts == nullptr || parts->empty()) {
             json.Warning(json.FieldName("parts"), "the level has no parts");
+        } else if (parts->size() > static_cast<size_t>(AssetLimits::kPartsPerLevel)) {
+            json.Error(json.FieldName("parts"),
+                       fmt::format("{} parts, more than the limit of {}", parts->size(), AssetLimits::kPartsPerLevel));
         } else {
             for (size_t i = 0; i < parts->size(); ++i) {
                 const nlohmann::json& entry = (*parts)[i];
@@ -134,6 +139,7 @@ private:
                 if (entry.is_string()) {
                     if (const GridLevelPartData* part = ResolvePartFile(entry.get<std::string>(), json, field)) {
                         level->levelParts.push_back(part);
+                        spawns += CountSpawns(*part);
                     }
                     continue;
                 }
@@ -141,9 +147,15 @@ private:
                 if (!partObject.IsObject()) continue;
                 if (auto part = ParseGridLevelPart(partObject, fmt::format("{}[{}]", name, i), _db)) {
                     level->levelParts.push_back(part.get());
+                    spawns += CountSpawns(*part);
                     _pendingInlineParts.push_back(std::move(part));
                 }
             }
+        }
+        if (spawns > static_cast<size_t>(AssetLimits::kCharactersPerLevel)) {
+            json.Error(json.FieldName("parts"), fmt::format("{} characters and obstacles in all, more than the limit of {} "
+                                                            "for a level",
+                                                            spawns, AssetLimits::kCharactersPerLevel));
         }
         json.WarnAboutUnknownFields();
         if (_messages.Errors() != errorsBefore) return nullptr;

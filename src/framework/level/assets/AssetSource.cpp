@@ -1,5 +1,9 @@
 #include "framework/level/assets/AssetSource.h"
 
+#include "framework/level/assets/AssetLimits.h"
+
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -41,6 +45,11 @@ std::optional<std::string> FileAssetSource::ReadText(std::string_view relativePa
         whyNot = "file not found";
         return std::nullopt;
     }
+    const auto size = fs::file_size(file, ec);
+    if (!ec && size > AssetLimits::kFileBytes) {
+        whyNot = fmt::format("the file is {} bytes, more than the limit of {} bytes", size, AssetLimits::kFileBytes);
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         whyNot = "file cannot be opened";
@@ -70,6 +79,11 @@ std::optional<std::string> MemoryAssetSource::ReadText(std::string_view relative
     auto it = _files.find(relativePath);
     if (it == _files.end()) {
         whyNot = "file not found";
+        return std::nullopt;
+    }
+    if (it->second.size() > AssetLimits::kFileBytes) {
+        whyNot = fmt::format("the file is {} bytes, more than the limit of {} bytes", it->second.size(),
+                             AssetLimits::kFileBytes);
         return std::nullopt;
     }
     return it->second;

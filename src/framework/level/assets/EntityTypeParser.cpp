@@ -47,7 +47,7 @@ bool ReadColor(const json& value, const std::string& field, const JsonObject& co
         for (size_t i = 0; i < value.size(); ++i) {
             if (!JsonToFloat(value[i], channels[i]) || channels[i] < 0.0f || channels[i] > 1.0f) {
                 context.Error(fmt::format("{}[{}]", field, i),
-                              fmt::format("expected a channel from 0 to 1, found {}", value[i].dump()));
+                              fmt::format("expected a channel from 0 to 1, found {}", JsonPreview(value[i])));
                 return false;
             }
         }
@@ -55,7 +55,7 @@ bool ReadColor(const json& value, const std::string& field, const JsonObject& co
         return true;
     }
     context.Error(field,
-                  fmt::format("expected a colour such as \"#E04040\" or [0.9, 0.25, 0.25], found {}", value.dump()));
+                  fmt::format("expected a colour such as \"#E04040\" or [0.9, 0.25, 0.25], found {}", JsonPreview(value)));
     return false;
 }
 

@@ -4,9 +4,11 @@
 
 #include <cctype>
 #include <cmath>
+#include <algorithm>
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "framework/level/assets/AssetLimits.h"
 
 namespace _LMR {
 
@@ -27,7 +29,46 @@ void AssetMessages::Warning(std::string_view file, std::string_view field, std::
     engine::Log::Warning(Format(file, field, reason));
 }
 
+namespace {
+// The deepest nesting of lists and objects, outside strings and comments; stops counting past limit.
+int NestingDepth(std::string_view text, int limit) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size() && deepest <= limit; ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+            while (i < text.size() && text[i] != '\n') ++i;
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+            const size_t end = text.find("*/", i + 2);
+            i = end == std::string_view::npos ? text.size() : end + 1;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+}  // namespace
+
+std::string JsonPreview(const json& value) {
+    constexpr size_t kLongest = 60;
+    std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
+    if (text.size() > kLongest) text = text.substr(0, kLongest) + "...";
+    return text;
+}
+
 std::optional<json> ParseJsonText(std::string_view text, std::string_view file, AssetMessages& messages) {
+    // Bounded before parsing: the parser and the values it builds handle nesting by recursion.
+    if (NestingDepth(text, AssetLimits::kNestingDepth) > AssetLimits::kNestingDepth) {
+        messages.Error(file, "", fmt::format("lists and objects are nested more than {} deep", AssetLimits::kNestingDepth));
+        return std::nullopt;
+    }
     try {
         return json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
     } catch (const json::exception& e) {
@@ -113,7 +154,7 @@ bool JsonObject::ReadInt(std::string_view key, int& out, bool required) {
     const json* v = Get(key, required);
     if (v == nullptr) return false;
     if (!JsonToInt(*v, out)) {
-        Error(FieldName(key), fmt::format("expected a 32-bit integer, found {}", v->dump()));
+        Error(FieldName(key), fmt::format("expected a 32-bit integer, found {}", JsonPreview(*v)));
         return false;
     }
     return true;
@@ -123,7 +164,7 @@ bool JsonObject::ReadFloat(std::string_view key, float& out, bool required) {
     const json* v = Get(key, required);
     if (v == nullptr) return false;
     if (!JsonToFloat(*v, out)) {
-        Error(FieldName(key), fmt::format("expected a number, found {}", v->dump()));
+        Error(FieldName(key), fmt::format("expected a number, found {}", JsonPreview(*v)));
         return false;
     }
     return true;
@@ -133,7 +174,7 @@ bool JsonObject::ReadBool(std::string_view key, bool& out, bool required) {
     const json* v = Get(key, required);
     if (v == nullptr) return false;
     if (!v->is_boolean()) {
-        Error(FieldName(key), fmt::format("expected true or false, found {}", v->dump()));
+        Error(FieldName(key), fmt::format("expected true or false, found {}", JsonPreview(*v)));
         return false;
     }
     out = v->get<bool>();
@@ -144,7 +185,7 @@ bool JsonObject::ReadString(std::string_view key, std::string& out, bool require
     const json* v = Get(key, required);
     if (v == nullptr) return false;
     if (!v->is_string()) {
-        Error(FieldName(key), fmt::format("expected a string, found {}", v->dump()));
+        Error(FieldName(key), fmt::format("expected a string, found {}", JsonPreview(*v)));
         return false;
     }
     out = v->get<std::string>();
@@ -163,7 +204,7 @@ bool JsonObject::ReadStringList(std::string_view key, std::vector<std::string>& 
     for (size_t i = 0; i < v->size(); ++i) {
         const json& item = (*v)[i];
         if (!item.is_string()) {
-            Error(fmt::format("{}[{}]", FieldName(key), i), fmt::format("expected a string, found {}", item.dump()));
+            Error(fmt::format("{}[{}]", FieldName(key), i), fmt::format("expected a string, found {}", JsonPreview(item)));
             ok = false;
             continue;
         }

@@ -80,5 +80,7 @@ bool ReadEase(JsonObject& object, std::string_view key, engine::Ease& out);
 bool JsonToInt(const nlohmann::json& value, int& out);
 bool JsonToFloat(const nlohmann::json& value, float& out);
 const char* JsonTypeName(const nlohmann::json& value);
+// A value as messages show it: its JSON text, cut after a few dozen characters.
+std::string JsonPreview(const nlohmann::json& value);
 
 }  // namespace _LMR

@@ -51,7 +51,7 @@ std::optional<Rows> ReadGridRows(JsonObject& layer) {
     for (size_t r = 0; r < grid->size(); ++r) {
         const json& row = (*grid)[r];
         if (!row.is_string()) {
-            layer.Error(fmt::format("{}, row {}", field, r), fmt::format("expected a text row, found {}", row.dump()));
+            layer.Error(fmt::format("{}, row {}", field, r), fmt::format("expected a text row, found {}", JsonPreview(row)));
             ok = false;
             continue;
         }
@@ -99,13 +99,18 @@ bool ReadGroup(const json& value, const std::string& field, const JsonObject& co
         for (size_t i = 0; i < value.size(); ++i) {
             if (!value[i].is_string()) {
                 context.Error(fmt::format("{}[{}]", field, i),
-                              fmt::format("expected a type code, found {}", value[i].dump()));
+                              fmt::format("expected a type code, found {}", JsonPreview(value[i])));
                 return false;
             }
             for (auto& word : SplitWords(value[i].get<std::string>())) codes.push_back(std::move(word));
         }
     } else {
-        context.Error(field, fmt::format("expected type codes such as \"R G B\", found {}", value.dump()));
+        context.Error(field, fmt::format("expected type codes such as \"R G B\", found {}", JsonPreview(value)));
+        return false;
+    }
+    if (codes.size() > static_cast<size_t>(AssetLimits::kCharactersPerGroup)) {
+        context.Error(field, fmt::format("{} characters, more than the limit of {}", codes.size(),
+                                         AssetLimits::kCharactersPerGroup));
         return false;
     }
     bool ok = true;
@@ -147,7 +152,7 @@ bool ReadDirection(const json& value, const std::string& field, const JsonObject
         out = Int2{x, y};
         return true;
     }
-    context.Error(field, fmt::format("expected Up, Down, Left, Right or [x, y], found {}", value.dump()));
+    context.Error(field, fmt::format("expected Up, Down, Left, Right or [x, y], found {}", JsonPreview(value)));
     return false;
 }
 
@@ -187,7 +192,11 @@ void ReadContents(JsonObject& layer, int width, int height, const AssetDatabase&
             const std::string groupsField = entry.FieldName("groups");
             if (!groups->is_array()) {
                 entry.Error(groupsField,
-                            fmt::format("expected a list of groups such as [\"R G B\"], found {}", groups->dump()));
+                            fmt::format("expected a list of groups such as [\"R G B\"], found {}", JsonPreview(*groups)));
+                ok = false;
+            } else if (groups->size() > static_cast<size_t>(AssetLimits::kGroupsPerPipe)) {
+                entry.Error(groupsField, fmt::format("{} groups, more than the limit of {}", groups->size(),
+                                                     AssetLimits::kGroupsPerPipe));
                 ok = false;
             } else {
                 for (size_t g = 0; g < groups->size(); ++g) {
@@ -345,6 +354,38 @@ bool BuildPalette(JsonObject& part, const std::vector<GridLevelPartLayer>& store
     return true;
 }
 
+// Characters per cell (its layers and its box's contents) and per part stay within the limits.
+bool CheckStackSizes(const JsonObject& part, const GridLevelPartData& data) {
+    const size_t cells = static_cast<size_t>(data.width) * static_cast<size_t>(data.height);
+    const auto& layers = data.levelLayers;
+    int reported = 0;
+    for (size_t k = 0; k < cells && reported < 5; ++k) {
+        size_t stacked = 0;
+        for (const GridLevelPartLayer& layer : layers) {
+            const GridEntityType* type = layer.typeSpawnData[k];
+            if (type == nullptr) continue;
+            ++stacked;
+            if (type->IsBox() && !layers[0].pendingTypeSpawnData[k].groups.empty())
+                stacked += layers[0].pendingTypeSpawnData[k].groups[0].entityTypes.size();
+        }
+        if (stacked > static_cast<size_t>(AssetLimits::kCharactersPerCell)) {
+            part.Error(part.Path().empty() ? "layers" : part.Path(),
+                       fmt::format("{}: {} characters stacked, more than the limit of {}",
+                                   CellName(static_cast<int>(k) / data.width, static_cast<int>(k) % data.width),
+                                   stacked, AssetLimits::kCharactersPerCell));
+            ++reported;
+        }
+    }
+    const size_t total = CountSpawns(data);
+    if (total > static_cast<size_t>(AssetLimits::kCharactersPerPart)) {
+        part.Error(part.Path().empty() ? "layers" : part.Path(),
+                   fmt::format("{} characters and obstacles, more than the limit of {} for a part", total,
+                               AssetLimits::kCharactersPerPart));
+        ++reported;
+    }
+    return reported == 0;
+}
+
 bool ReadSide(JsonObject& part, std::string_view key, std::optional<int>& side) {
     int value = 0;
     const int errorsBefore = part.Messages().Errors();
@@ -398,6 +439,17 @@ std::unique_ptr<GridLevelPartData> ParseGridLevelPart(JsonObject& part, std::str
     }
     data->width = *width;
     data->height = *height;
+    if (sizeOk && data->width * data->height > AssetLimits::kBoardCells) {
+        part.Error(part.FieldName("width"),
+                   fmt::format("a board of {} x {} has {} cells, more than the limit of {}", data->width, data->height,
+                               data->width * data->height, AssetLimits::kBoardCells));
+        sizeOk = false;
+    }
+    if (layers != nullptr && layers->size() > static_cast<size_t>(AssetLimits::kLayers)) {
+        part.Error(part.FieldName("layers"),
+                   fmt::format("{} layers, more than the limit of {}", layers->size(), AssetLimits::kLayers));
+        sizeOk = false;
+    }
 
     std::vector<ParsedLayer> parsedLayers;
     bool layersOk = sizeOk && layers != nullptr;
@@ -425,7 +477,8 @@ std::unique_ptr<GridLevelPartData> ParseGridLevelPart(JsonObject& part, std::str
             data->levelLayers.push_back(std::move(stored));
         }
         if (!parsedLayers.empty()) CheckContents(part, parsedLayers, data->levelLayers, data->width, data->height);
-        if (BuildPalette(part, data->levelLayers, database, data->gridEntityTypeArray)) {
+        if (CheckStackSizes(part, *data) &&
+            BuildPalette(part, data->levelLayers, database, data->gridEntityTypeArray)) {
             // Only types in the palette spawn on the board; boxes and pipes hand out any type.
             const auto& palette = data->gridEntityTypeArray;
             const EntityRoleOf& roleOf = database.entityRoleOf ? database.entityRoleOf : EntityRoleOf(DefaultEntityRole);
@@ -441,6 +494,16 @@ std::unique_ptr<GridLevelPartData> ParseGridLevelPart(JsonObject& part, std::str
     part.WarnAboutUnknownFields();
     if (messages.Errors() != errorsBefore) return nullptr;
     return data;
+}
+
+size_t CountSpawns(const GridLevelPartData& part) {
+    size_t total = 0;
+    for (const GridLevelPartLayer& layer : part.levelLayers) {
+        for (const GridEntityType* type : layer.typeSpawnData) total += type != nullptr;
+        for (const auto& cell : layer.pendingTypeSpawnData)
+            for (const auto& group : cell.groups) total += group.entityTypes.size();
+    }
+    return total;
 }
 
 }  // namespace _LMR

@@ -5,14 +5,15 @@
 #include <string>
 
 #include "framework/data/GridLevelPartData.h"
+#include "framework/level/assets/AssetLimits.h"
 #include "framework/level/assets/JsonReader.h"
 
 namespace _LMR {
 
 class AssetDatabase;
 
-// The largest board side the loader accepts; anything bigger is a typo, not a level.
-inline constexpr int kMaxBoardSide = 256;
+// The largest board side the loader accepts (AssetLimits has the others).
+inline constexpr int kMaxBoardSide = AssetLimits::kBoardSide;
 // The code that marks an empty cell in a text grid.
 inline constexpr std::string_view kEmptyCellCode = ".";
 
@@ -20,5 +21,8 @@ inline constexpr std::string_view kEmptyCellCode = ".";
 // against the entity types already in the database.
 std::unique_ptr<GridLevelPartData> ParseGridLevelPart(JsonObject& part, std::string name,
                                                       const AssetDatabase& database);
+
+// Every entity a part spawns: what stands in its cells and what its boxes and pipes hold.
+size_t CountSpawns(const GridLevelPartData& part);
 
 }  // namespace _LMR
