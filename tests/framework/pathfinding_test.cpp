@@ -320,4 +320,56 @@ TEST_F(PathfindingTest, MatchesTheLiteralVersionOnRandomBoards) {
     EXPECT_LT(found, searches - searches / 10);
 }
 
+
+// ---- One flood for every start ----
+
+
+TEST_F(PathfindingTest, FloodAnswersForEveryStartWhatASearchWouldFind) {
+    std::mt19937 rng(20261225u);
+    int starts = 0, found = 0;
+    for (int round = 0; round < 600; ++round) {
+        RandomBoard board = MakeBoard(rng, round % 10 == 0 ? 30 : 12);
+        Pathfinding pathfinding(board.width, board.height, Vec3(0.0f));
+        std::uniform_int_distribution<int> col(0, board.width - 1), row(0, board.height - 1);
+        // Two boards on the same pathfinder, so a stale mark of the first flood would show.
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int y = 0; y < board.height; ++y)
+                for (int x = 0; x < board.width; ++x)
+                    pathfinding.GetNode(x, y)->SetIsWalkable(board.walkable[static_cast<size_t>(x + y * board.width)]);
+            // Ends inside and, now and then, just outside the grid.
+            Int2 end(col(rng), row(rng));
+            if (round % 25 == 0) end = Int2(board.width, 0);
+            pathfinding.FloodFrom(end.x, end.y);
+            std::vector<PathNode*> path;
+            for (int y = -1; y <= board.height; ++y)
+                for (int x = -1; x <= board.width; ++x) {
+                    const bool expected = pathfinding.FindPath(x, y, end.x, end.y, false, path);
+                    ASSERT_EQ(pathfinding.HasPathFrom(x, y), expected)
+                        << "board " << round << " (" << board.width << "x" << board.height << ") from " << x << "," << y
+                        << " to " << end.x << "," << end.y;
+                    ++starts;
+                    found += expected ? 1 : 0;
+                }
+            for (size_t i = 0; i < board.walkable.size(); ++i) board.walkable[i] = !board.walkable[i] || i % 3 == 0;
+        }
+    }
+    EXPECT_GT(found, starts / 5);
+    EXPECT_LT(found, starts - starts / 10);
+}
+
+TEST_F(PathfindingTest, FloodByWorldPositionsUsesTheNodesUnderThem) {
+    Pathfinding pathfinding(4, 3, Vec3(-2.0f, 0.0f, -1.5f));
+    for (int y = 0; y < 3; ++y) pathfinding.GetNode(1, y)->SetIsWalkable(false);
+    pathfinding.FloodFrom(Vec3(-1.5f, 0.0f, -1.0f));  // node (0, 0)
+    EXPECT_TRUE(pathfinding.HasPathFrom(Vec3(-1.5f, 3.0f, 1.0f)));  // node (0, 2); the height does not count
+    EXPECT_TRUE(pathfinding.HasPathFrom(Vec3(-0.5f, 0.0f, 0.0f)));  // node (1, 1): blocked, next to the way
+    EXPECT_FALSE(pathfinding.HasPathFrom(Vec3(1.5f, 0.0f, 0.0f)));  // node (3, 1): behind the wall
+    EXPECT_FALSE(pathfinding.HasPathFrom(Vec3(9.0f, 0.0f, 0.0f)));  // outside
+    // The flood keeps the board it saw until the next one.
+    pathfinding.GetNode(1, 1)->SetIsWalkable(true);
+    EXPECT_FALSE(pathfinding.HasPathFrom(3, 1));
+    pathfinding.FloodFrom(0, 0);
+    EXPECT_TRUE(pathfinding.HasPathFrom(3, 1));
+}
+
 }  // namespace

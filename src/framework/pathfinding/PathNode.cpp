@@ -8,6 +8,7 @@ namespace _LMR {
 
 void PathNode::SetIsWalkable(bool walkable) {
     isWalkable = walkable;
+    grid->NoteWalkable(x, y, walkable);
     grid->TriggerGridObjectChanged(x, y);
 }
 

@@ -15,6 +15,7 @@ public:
     PathfindingGrid* grid;  // the owning grid
     int x;
     int y;
+    // Read it freely; change it with SetIsWalkable, which also keeps the searches' copy in step.
     bool isWalkable = true;
 
     // Stores the flag and tells the grid that this node changed.

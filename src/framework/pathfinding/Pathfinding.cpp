@@ -1,5 +1,6 @@
 #include "framework/pathfinding/Pathfinding.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -32,66 +33,36 @@ constexpr std::array<Order, 3> kBaseOrder = {{
     {Direction4::Right, Direction4::Down, Direction4::Left, Direction4::Up},
 }};
 
-// The neighbours of a node to try, as offsets, in the order they are tried.
-struct NeighbourOrder {
-    int count = 0;
-    std::array<int, 4> dx{};
-    std::array<int, 4> dy{};
-};
-
-// The base order with the straight continuation moved to the front. The way back (to the node
-// this one was reached from) is left out: that node was expanded before, so it is closed and
-// would be skipped without counting towards the extra cost anyway.
-constexpr NeighbourOrder MakeOrder(const Order& base, int lastStep) {
-    NeighbourOrder order;
-    auto add = [&order](int direction) {
-        order.dx[static_cast<size_t>(order.count)] = kDx[static_cast<size_t>(direction)];
-        order.dy[static_cast<size_t>(order.count)] = kDy[static_cast<size_t>(direction)];
-        ++order.count;
-    };
-    const int wayBack = lastStep == kNoStep ? kNoStep : (lastStep + 2) % 4;
-    if (lastStep != kNoStep) add(lastStep);
-    for (Direction4 d : base)
-        if (static_cast<int>(d) != lastStep && static_cast<int>(d) != wayBack) add(static_cast<int>(d));
-    return order;
-}
-
-constexpr std::array<std::array<NeighbourOrder, 5>, 3> BuildOrders() {
-    std::array<std::array<NeighbourOrder, 5>, 3> table{};
-    for (int region = 0; region < 3; ++region)
-        for (int step = 0; step <= kNoStep; ++step)
-            table[static_cast<size_t>(region)][static_cast<size_t>(step)] =
-                MakeOrder(kBaseOrder[static_cast<size_t>(region)], step);
-    return table;
-}
-constexpr auto kNeighbourOrders = BuildOrders();
-
 int RegionOf(int x, int width) {
     int half = width / 2;
     if (width % 2 == 1 && x == half) return kCentre;
     return x < half ? kLeft : kRight;
 }
-
-// CalculateDistanceCost without diagonal steps: with costs 2 and 1 it is exactly dx + dy.
-int StraightDistance(int ax, int ay, int bx, int by) {
-    static_assert(Pathfinding::MOVE_DIAGONAL_COST == 2 * Pathfinding::MOVE_STRAIGHT_COST);
-    return Pathfinding::MOVE_STRAIGHT_COST * (std::abs(ax - bx) + std::abs(ay - by));
-}
-
-int StepDirection(int dx, int dy) {
-    if (dx == 0 && dy == 1) return static_cast<int>(Direction4::Up);
-    if (dx == 1 && dy == 0) return static_cast<int>(Direction4::Right);
-    if (dx == -1 && dy == 0) return static_cast<int>(Direction4::Left);
-    return static_cast<int>(Direction4::Down);
-}
 }  // namespace
 
 Pathfinding::Pathfinding(int width, int height, Vec3 originPosition) : _grid(width, height, 1.0f, originPosition) {
-    const auto count = static_cast<size_t>(_grid.NodeCount());
-    _search.resize(count);
-    _touched.reserve(count);
-    _heapKeys.reserve(count);
-    _heapNodes.reserve(count);
+    const int stride = _grid.PaddedWidth();
+    const auto padded = _grid.PaddedWalkable().size();
+    _search.resize(padded);
+    _stamps.assign(padded, 0);
+    _heap.resize(padded);
+    _reached.assign(padded, 0);
+    _queue.resize(padded);
+
+    // The base order with the straight continuation moved to the front. The way back (to the node
+    // this one was reached from) is left out: that node was expanded before, so it is closed and
+    // would be skipped without counting towards the extra cost anyway.
+    for (int region = 0; region < 3; ++region)
+        for (int step = 0; step <= kNoStep; ++step) {
+            PaddedOrder& order = _orders[region][step];
+            auto add = [&](int direction) {
+                order.offsets[order.count++] = kDx[static_cast<size_t>(direction)] + kDy[static_cast<size_t>(direction)] * stride;
+            };
+            const int wayBack = step == kNoStep ? kNoStep : (step + 2) % 4;
+            if (step != kNoStep) add(step);
+            for (Direction4 d : kBaseOrder[static_cast<size_t>(region)])
+                if (static_cast<int>(d) != step && static_cast<int>(d) != wayBack) add(static_cast<int>(d));
+        }
     s_instance = this;
 }
 
@@ -110,14 +81,16 @@ bool Pathfinding::FindPath(int startX, int startY, int endX, int endY, bool hand
                            std::vector<PathNode*>& path) {
     path.clear();
     if (!_grid.IsInside(startX, startY) || !_grid.IsInside(endX, endY)) return false;
-    int end = Search(_grid.IndexOf(startX, startY), _grid.IndexOf(endX, endY), handleDiagonals);
+    const int end = Search(Padded(startX, startY), Padded(endX, endY), handleDiagonals);
     if (end < 0) return false;
 
-    size_t length = 0;
-    for (int n = end; n >= 0; n = _search[static_cast<size_t>(n)].cameFrom) ++length;
-    path.resize(length);
-    size_t slot = length;
-    for (int n = end; n >= 0; n = _search[static_cast<size_t>(n)].cameFrom) path[--slot] = &_grid.NodeAt(n);
+    path.resize(static_cast<size_t>(_search[static_cast<size_t>(end)].steps) + 1);
+    PathNode** slot = path.data() + path.size();
+    for (int n = end; n >= 0;) {
+        const SearchNode& node = _search[static_cast<size_t>(n)];
+        *--slot = &_grid.NodeAt(_grid.IndexOf(node.x, node.y));
+        n = node.cameFrom;
+    }
     return true;
 }
 
@@ -140,63 +113,87 @@ std::optional<std::vector<Vec3>> Pathfinding::FindPath(Vec3 startWorldPosition, 
     return path;
 }
 
-void Pathfinding::BeginSearch() {
-    for (int node : _touched) _search[static_cast<size_t>(node)] = SearchNode{};
-    _touched.clear();
-    _heapKeys.clear();
-    _heapNodes.clear();
-    _nextOpenOrder = 0;
+uint32_t Pathfinding::NextSearchGeneration() {
+    _generation += 2;
+    if (_generation > 0xFFFFFFF0u) {
+        // Two billion searches later: start the stamps over.
+        std::fill(_stamps.begin(), _stamps.end(), 0u);
+        _generation = 2;
+    }
+    return _generation;
 }
 
 int Pathfinding::Search(int start, int end, bool handleDiagonals) {
-    BeginSearch();
+    const uint32_t generation = NextSearchGeneration();
+    const uint32_t closed = generation + 1;
+    uint32_t* stamps = _stamps.data();
     const int width = _grid.GetWidth();
-    const PathNode& endNode = _grid.NodeAt(end);
+    const int stride = _grid.PaddedWidth();
+    const uint8_t* walkable = _grid.PaddedWalkable().data();
+    SearchNode* nodes = _search.data();
+    _heapSize = 0;
+    _front.node = -1;
+    _nextOpenOrder = 0;
 
+    const int endX = end % stride - 1;
+    const int endY = end / stride - 1;
     {
-        const PathNode& startNode = _grid.NodeAt(start);
-        _search[static_cast<size_t>(start)].gCost = 0;
-        HeapPush(start, CalculateDistanceCost(startNode.x, startNode.y, endNode.x, endNode.y));
+        SearchNode& first = nodes[start];
+        first = SearchNode{0, -1, -1, 0, start % stride - 1, start / stride - 1};
+        stamps[start] = generation;
+        OpenPush(HeapEntry{OpenKey(std::abs(first.x - endX) + std::abs(first.y - endY), _nextOpenOrder++), start});
     }
 
-    while (!_heapNodes.empty()) {
-        const int current = HeapPop();
+    while (_front.node >= 0 || _heapSize > 0) {
+        const int current = OpenPop();
+        nodes[current].heapSlot = -1;
+        stamps[current] = closed;
         if (current == end) return end;
-        SearchNode& cur = _search[static_cast<size_t>(current)];
-        cur.closed = true;
 
         if (handleDiagonals) {
             engine::Log::Error("Diagonals not implemented!");
             continue;
         }
 
-        const PathNode& node = _grid.NodeAt(current);
+        const SearchNode& cur = nodes[current];
         int lastStep = kNoStep;
         if (cur.cameFrom >= 0) {
-            const PathNode& from = _grid.NodeAt(cur.cameFrom);
-            lastStep = StepDirection(node.x - from.x, node.y - from.y);
+            const int step = current - cur.cameFrom;
+            lastStep = step == stride ? static_cast<int>(Direction4::Up)
+                       : step == 1    ? static_cast<int>(Direction4::Right)
+                       : step == -1   ? static_cast<int>(Direction4::Left)
+                                      : static_cast<int>(Direction4::Down);
         }
-        const NeighbourOrder& order =
-            kNeighbourOrders[static_cast<size_t>(RegionOf(node.x, width))][static_cast<size_t>(lastStep)];
+        const PaddedOrder& order = _orders[RegionOf(cur.x, width)][lastStep];
 
         int extraCost = 0;  // 0, 1, 2, 3 for the first, second... open neighbour
         for (int i = 0; i < order.count; ++i) {
-            const int nx = node.x + order.dx[static_cast<size_t>(i)];
-            const int ny = node.y + order.dy[static_cast<size_t>(i)];
-            if (!_grid.IsInside(nx, ny)) continue;
-            const int neighbour = _grid.IndexOf(nx, ny);
-            SearchNode& next = _search[static_cast<size_t>(neighbour)];
-            // Closed and blocked neighbours are passed over alike. (Walkability cannot change
-            // during a search, so a blocked node needs no closed mark of its own.)
-            if (next.closed | !_grid.NodeAt(neighbour).isWalkable) continue;
+            const int offset = order.offsets[i];
+            const int neighbour = current + offset;
+            // Blocked nodes (and the frame around the grid) are passed over like closed ones.
+            if (!walkable[neighbour]) continue;
+            const uint32_t stamp = stamps[neighbour];
+            if (stamp == closed) continue;
+            SearchNode& next = nodes[neighbour];
+            if (stamp != generation) {
+                const int dx = offset == 1 ? 1 : offset == -1 ? -1 : 0;
+                const int dy = offset == stride ? 1 : offset == -stride ? -1 : 0;
+                next = SearchNode{kUnreachedCost, -1, -1, 0, cur.x + dx, cur.y + dy};
+                stamps[neighbour] = generation;
+            }
             // A four-direction neighbour is always one straight step away.
             const int tentative = cur.gCost + MOVE_STRAIGHT_COST + extraCost;
             if (tentative < next.gCost) {
                 next.cameFrom = current;
                 next.gCost = tentative;
-                const int fCost = tentative + StraightDistance(nx, ny, endNode.x, endNode.y);
-                if (next.heapSlot < 0) HeapPush(neighbour, fCost);
-                else HeapLowerCost(neighbour, fCost);
+                next.steps = cur.steps + 1;
+                const int fCost = tentative + MOVE_STRAIGHT_COST * (std::abs(next.x - endX) + std::abs(next.y - endY));
+                if (next.heapSlot == -1) {
+                    OpenPush(HeapEntry{OpenKey(fCost, _nextOpenOrder++), neighbour});
+                } else {
+                    // The node keeps its place in the order of opening; only its cost drops.
+                    OpenLower(neighbour, OpenKey(fCost, static_cast<uint32_t>(OpenKeyOf(neighbour))));
+                }
             }
             ++extraCost;
         }
@@ -204,62 +201,140 @@ int Pathfinding::Search(int start, int end, bool handleDiagonals) {
     return -1;
 }
 
-void Pathfinding::HeapPlace(int slot, uint64_t key, int node) {
-    _heapKeys[static_cast<size_t>(slot)] = key;
-    _heapNodes[static_cast<size_t>(slot)] = node;
-    _search[static_cast<size_t>(node)].heapSlot = slot;
+void Pathfinding::OpenPush(HeapEntry entry) {
+    if (_front.node < 0) {
+        if (_heapSize == 0 || entry.key < _heap[0].key) {
+            _front = entry;
+            _search[static_cast<size_t>(entry.node)].heapSlot = kInFront;
+            return;
+        }
+    } else if (entry.key < _front.key) {
+        HeapPush(_front);
+        _front = entry;
+        _search[static_cast<size_t>(entry.node)].heapSlot = kInFront;
+        return;
+    }
+    HeapPush(entry);
 }
 
-void Pathfinding::HeapPush(int node, int fCost) {
-    // Every node enters the open set at most once per search: remember it for the reset.
-    _touched.push_back(node);
-    _heapKeys.push_back(0);
-    _heapNodes.push_back(node);
-    HeapSiftUp(static_cast<int>(_heapNodes.size()) - 1, OpenKey(fCost, _nextOpenOrder++), node);
+int Pathfinding::OpenPop() {
+    if (_front.node >= 0) {
+        const int node = _front.node;
+        _front.node = -1;
+        return node;
+    }
+    const int node = _heap[0].node;
+    if (--_heapSize > 0) HeapSiftDown(0, _heap[static_cast<size_t>(_heapSize)]);
+    return node;
 }
 
-void Pathfinding::HeapLowerCost(int node, int fCost) {
-    // The node keeps its place in the order of opening; only its cost drops.
+uint64_t Pathfinding::OpenKeyOf(int node) const {
     const int slot = _search[static_cast<size_t>(node)].heapSlot;
-    const auto openOrder = static_cast<uint32_t>(_heapKeys[static_cast<size_t>(slot)]);
-    HeapSiftUp(slot, OpenKey(fCost, openOrder), node);
+    return slot == kInFront ? _front.key : _heap[static_cast<size_t>(slot)].key;
 }
 
-int Pathfinding::HeapPop() {
-    const int top = _heapNodes.front();
-    const uint64_t lastKey = _heapKeys.back();
-    const int lastNode = _heapNodes.back();
-    _heapKeys.pop_back();
-    _heapNodes.pop_back();
-    _search[static_cast<size_t>(top)].heapSlot = -1;
-    if (!_heapNodes.empty()) HeapSiftDown(0, lastKey, lastNode);
-    return top;
+void Pathfinding::OpenLower(int node, uint64_t key) {
+    const int slot = _search[static_cast<size_t>(node)].heapSlot;
+    if (slot == kInFront) {
+        _front.key = key;  // lower still: it stays in front
+        return;
+    }
+    HeapSiftUp(slot, HeapEntry{key, node});
+    if (_front.node >= 0 && _heap[0].key < _front.key) {
+        // It now comes before the one in front: they change places.
+        const HeapEntry front = _front;
+        _front = _heap[0];
+        _search[static_cast<size_t>(_front.node)].heapSlot = kInFront;
+        HeapSiftDown(0, front);
+    }
 }
 
-void Pathfinding::HeapSiftUp(int slot, uint64_t key, int node) {
+void Pathfinding::HeapSiftUp(int slot, HeapEntry entry) {
+    HeapEntry* heap = _heap.data();
+    SearchNode* nodes = _search.data();
     while (slot > 0) {
         const int parent = (slot - 1) / 2;
-        const uint64_t parentKey = _heapKeys[static_cast<size_t>(parent)];
-        if (parentKey <= key) break;
-        HeapPlace(slot, parentKey, _heapNodes[static_cast<size_t>(parent)]);
+        if (heap[parent].key <= entry.key) break;
+        heap[slot] = heap[parent];
+        nodes[heap[slot].node].heapSlot = slot;
         slot = parent;
     }
-    HeapPlace(slot, key, node);
+    heap[slot] = entry;
+    nodes[entry.node].heapSlot = slot;
 }
 
-void Pathfinding::HeapSiftDown(int slot, uint64_t key, int node) {
-    const int count = static_cast<int>(_heapNodes.size());
+void Pathfinding::HeapSiftDown(int slot, HeapEntry entry) {
+    HeapEntry* heap = _heap.data();
+    SearchNode* nodes = _search.data();
+    const int count = _heapSize;
     while (true) {
         int child = 2 * slot + 1;
         if (child >= count) break;
-        if (child + 1 < count && _heapKeys[static_cast<size_t>(child + 1)] < _heapKeys[static_cast<size_t>(child)])
-            ++child;
-        const uint64_t childKey = _heapKeys[static_cast<size_t>(child)];
-        if (key <= childKey) break;
-        HeapPlace(slot, childKey, _heapNodes[static_cast<size_t>(child)]);
+        if (child + 1 < count && heap[child + 1].key < heap[child].key) ++child;
+        if (entry.key <= heap[child].key) break;
+        heap[slot] = heap[child];
+        nodes[heap[slot].node].heapSlot = slot;
         slot = child;
     }
-    HeapPlace(slot, key, node);
+    heap[slot] = entry;
+    nodes[entry.node].heapSlot = slot;
+}
+
+// ---- Flood ----
+
+void Pathfinding::FloodFrom(int endX, int endY) {
+    if (++_floodGeneration == 0) {
+        std::fill(_reached.begin(), _reached.end(), 0u);
+        _floodGeneration = 1;
+    }
+    _floodEnd = -1;
+    if (!_grid.IsInside(endX, endY)) return;
+    const int end = Padded(endX, endY);
+    _floodEnd = end;
+    const uint8_t* walkable = _grid.PaddedWalkable().data();
+    if (!walkable[end]) return;  // only the end itself can be reached then, from itself
+
+    const uint32_t generation = _floodGeneration;
+    const int stride = _grid.PaddedWidth();
+    uint32_t* reached = _reached.data();
+    int* queue = _queue.data();
+    int head = 0, tail = 0;
+    reached[end] = generation;
+    queue[tail++] = end;
+    while (head < tail) {
+        const int node = queue[head++];
+        for (const int next : {node + 1, node - 1, node + stride, node - stride}) {
+            if (walkable[next] && reached[next] != generation) {
+                reached[next] = generation;
+                queue[tail++] = next;
+            }
+        }
+    }
+}
+
+void Pathfinding::FloodFrom(Vec3 endWorldPosition) {
+    int x, y;
+    _grid.GetXY(endWorldPosition, x, y);
+    FloodFrom(x, y);
+}
+
+bool Pathfinding::HasPathFrom(int startX, int startY) const {
+    if (_floodEnd < 0 || !_grid.IsInside(startX, startY)) return false;
+    const int start = Padded(startX, startY);
+    if (start == _floodEnd) return true;
+    // The start's own walkability does not count: one reached neighbour is a way out. (A
+    // walkable start with a reached neighbour is itself reached.)
+    const uint32_t generation = _floodGeneration;
+    const int stride = _grid.PaddedWidth();
+    const uint32_t* reached = _reached.data();
+    return reached[start] == generation || reached[start + 1] == generation || reached[start - 1] == generation ||
+           reached[start + stride] == generation || reached[start - stride] == generation;
+}
+
+bool Pathfinding::HasPathFrom(Vec3 startWorldPosition) const {
+    int x, y;
+    _grid.GetXY(startWorldPosition, x, y);
+    return HasPathFrom(x, y);
 }
 
 }  // namespace _LMR

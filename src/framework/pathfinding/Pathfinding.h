@@ -9,8 +9,13 @@
 // Left, Up). So characters walk straight and turn towards the nearer side when routes are about
 // equally long. Among open nodes of equal cost the one that was opened first is expanded first.
 //
-// All working memory is kept between searches: a search allocates nothing once the buffers
-// have grown to the grid's size and the caller reuses its path vector.
+// Whether a path exists at all does not depend on those preferences: FloodFrom marks every node
+// that can reach a given end in one breadth-first pass, after which HasPathFrom answers for any
+// start exactly what FindPath to that end would, without searching.
+//
+// Working memory lives in flat arrays over the grid padded with a blocked frame (so neighbours
+// need no bounds test); each search or flood bumps a generation number instead of clearing them.
+// Nothing is allocated once the pathfinder exists, as long as the caller reuses its path vector.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -55,48 +60,88 @@ public:
     std::optional<std::vector<engine::Vec3>> FindPath(engine::Vec3 startWorldPosition, engine::Vec3 endWorldPosition,
                                                       bool handleDiagonals = true);
 
+    // Marks every node from which a four-direction search reaches node (endX, endY) with the
+    // current walkability. Later walkability changes are not seen until the next flood.
+    void FloodFrom(int endX, int endY);
+    // The same for the node under a world point.
+    void FloodFrom(engine::Vec3 endWorldPosition);
+    // After a flood: exactly whether FindPath from (startX, startY) to the flooded end (without
+    // diagonals) would find a path.
+    bool HasPathFrom(int startX, int startY) const;
+    bool HasPathFrom(engine::Vec3 startWorldPosition) const;
+
     // Diagonal steps cost MOVE_DIAGONAL_COST, straight ones MOVE_STRAIGHT_COST; on this
     // four-direction grid that is dx + dy. Also the estimate to the end.
     static int CalculateDistanceCost(int ax, int ay, int bx, int by);
 
 private:
     static constexpr int kUnreachedCost = 99999999;
+    static constexpr int kInFront = -3;  // heapSlot of the node held in front of the heap
 
-    // Per-node search state. Nodes a search changed are listed in _touched and put back to
-    // these values when the next search begins, so a search never sweeps the whole grid.
+    // Per-node search state, valid only when the node's stamp says the current search reached
+    // it. Stamps sit in their own small array: the test "seen in this search? closed?" is the
+    // one made for every neighbour.
     struct SearchNode {
         int gCost = kUnreachedCost;
-        int cameFrom = -1;
-        int heapSlot = -1;  // position in the open heap, -1 when not in it
-        bool closed = false;
+        int cameFrom = -1;  // padded index
+        int heapSlot = -1;  // position in the open heap, -1 when not in it, kInFront
+        int steps = 0;      // nodes before it on its best known path
+        int x = 0;          // grid position
+        int y = 0;
     };
+    // Neighbours to try, as padded index offsets, in the order they are tried.
+    struct PaddedOrder {
+        int count = 0;
+        int offsets[4] = {};
+    };
+    struct HeapEntry {
+        uint64_t key;
+        int node;
+    };
+
+    // Padded index of grid node (x, y); the frame sits at x = -1, y = -1, width and height.
+    int Padded(int x, int y) const { return _grid.PaddedIndexOf(x, y); }
+
+    // Runs the search; the end's padded index when it is reached, else -1.
+    int Search(int start, int end, bool handleDiagonals);
+    uint32_t NextSearchGeneration();
 
     // Open set: a binary min-heap ordered by (fCost, order of opening) packed into one 64-bit
     // key, which is exactly the "first lowest cost in the order opened" rule of the search.
-    // Keys and nodes sit in two parallel arrays.
+    // A node opened with a key below every key in the heap (most often the straight step ahead)
+    // waits in front of it instead and is the next one out, so a search walking a clear way
+    // barely touches the heap.
     static uint64_t OpenKey(int fCost, uint32_t openOrder) {
         return (static_cast<uint64_t>(static_cast<uint32_t>(fCost)) << 32) | openOrder;
     }
-
-    // Runs the search; the end node's index when it is reached, else -1.
-    int Search(int start, int end, bool handleDiagonals);
-    void BeginSearch();
-
-    void HeapPush(int node, int fCost);
-    void HeapLowerCost(int node, int fCost);
-    int HeapPop();
-    // Move a hole at `slot` up or down until (key, node) fits there, then put it in.
-    void HeapSiftUp(int slot, uint64_t key, int node);
-    void HeapSiftDown(int slot, uint64_t key, int node);
-    void HeapPlace(int slot, uint64_t key, int node);
+    void OpenPush(HeapEntry entry);
+    int OpenPop();
+    // The node's key dropped to `key` (it keeps its order of opening).
+    void OpenLower(int node, uint64_t key);
+    uint64_t OpenKeyOf(int node) const;
+    void HeapPush(HeapEntry entry) { HeapSiftUp(_heapSize++, entry); }
+    void HeapSiftUp(int slot, HeapEntry entry);
+    void HeapSiftDown(int slot, HeapEntry entry);
 
     PathfindingGrid _grid;
-    std::vector<SearchNode> _search;
-    std::vector<int> _touched;
-    std::vector<uint64_t> _heapKeys;
-    std::vector<int> _heapNodes;
+    // By region of the column (centre, left, right) and by last step (Direction4, 4 for none).
+    PaddedOrder _orders[3][5];
+    std::vector<SearchNode> _search;  // per padded node
+    // Per padded node: _generation when reached by the current search, _generation + 1 once
+    // expanded (closed), anything else when untouched.
+    std::vector<uint32_t> _stamps;
+    std::vector<HeapEntry> _heap;     // sized for every node at once
+    int _heapSize = 0;
+    HeapEntry _front{0, -1};  // node -1: nobody waits in front
+    uint32_t _generation = 0;
     uint32_t _nextOpenOrder = 0;
     std::vector<PathNode*> _nodeScratch;  // for the world-position search
+
+    // Flood: padded nodes stamped with the flood's generation can reach its end.
+    std::vector<uint32_t> _reached;
+    std::vector<int> _queue;
+    uint32_t _floodGeneration = 0;
+    int _floodEnd = -1;  // padded index of the flooded end, -1 outside the grid
 
     static Pathfinding* s_instance;
     static engine::ResetHook s_resetInstance;

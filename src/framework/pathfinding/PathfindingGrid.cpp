@@ -13,6 +13,9 @@ PathfindingGrid::PathfindingGrid(int width, int height, float cellSize, Vec3 ori
     _nodes.reserve(static_cast<size_t>(_width) * static_cast<size_t>(_height));
     for (int y = 0; y < _height; ++y)
         for (int x = 0; x < _width; ++x) _nodes.emplace_back(*this, x, y);
+    _paddedWalkable.assign(static_cast<size_t>(_width + 2) * static_cast<size_t>(_height + 2), 0);
+    for (int y = 0; y < _height; ++y)
+        for (int x = 0; x < _width; ++x) NoteWalkable(x, y, true);
 }
 
 Vec3 PathfindingGrid::GetWorldPosition(int x, int y) const {
@@ -43,6 +46,7 @@ void PathfindingGrid::SetGridObject(int x, int y, const PathNode& value) {
     PathNode* node = GetGridObject(x, y);
     if (!node) return;
     node->isWalkable = value.isWalkable;
+    NoteWalkable(x, y, value.isWalkable);
     TriggerGridObjectChanged(x, y);
 }
 

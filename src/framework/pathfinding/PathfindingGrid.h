@@ -1,6 +1,7 @@
 #pragma once
 // The rectangle of path nodes the pathfinder searches: the board plus the ring of nodes around
 // it. World positions lie on the ground plane (grid x along world X, grid y along world Z).
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -50,6 +51,16 @@ public:
     // Node index x + y * width; only for positions inside the grid.
     int IndexOf(int x, int y) const { return x + y * _width; }
     int NodeCount() const { return static_cast<int>(_nodes.size()); }
+
+    // The walkability of every node again, row-major over the grid framed by one blocked node on
+    // each side, for searches that must not test bounds: node (x, y) is at PaddedIndexOf(x, y).
+    // Kept in step by PathNode::SetIsWalkable and SetGridObject (the ways to change a node).
+    int PaddedWidth() const { return _width + 2; }
+    int PaddedIndexOf(int x, int y) const { return (x + 1) + (y + 1) * (_width + 2); }
+    const std::vector<uint8_t>& PaddedWalkable() const { return _paddedWalkable; }
+    void NoteWalkable(int x, int y, bool walkable) {
+        _paddedWalkable[static_cast<size_t>(PaddedIndexOf(x, y))] = walkable ? 1 : 0;
+    }
     const PathNode& NodeAt(int index) const { return _nodes[static_cast<size_t>(index)]; }
     PathNode& NodeAt(int index) { return _nodes[static_cast<size_t>(index)]; }
 
@@ -61,6 +72,7 @@ private:
     float _cellSize;
     engine::Vec3 _originPosition;
     std::vector<PathNode> _nodes;  // row-major: row 0 first, each row from x = 0
+    std::vector<uint8_t> _paddedWalkable;
 };
 
 }  // namespace _LMR
