@@ -106,6 +106,8 @@ void StackCharacter::SetIsReady(bool value) {
     _isReady = value;
     if (CharacterVisual* visual = Visual()) visual->Switch(value);
     ApplyStateHeight();
+    // The board's readiness pass only revisits stacks that changed: this one has.
+    if (auto* grid = dynamic_cast<StackGridManager*>(_LMR::GridManager::Instance())) grid->NoteStackChanged(Cell());
 }
 
 void StackCharacter::ApplyStateHeight() {

@@ -6,6 +6,14 @@
 #include "engine/core/Transform.h"
 #include "framework/grid/GridManager.h"
 #include "game/StackCharacter.h"
+#include "game/StackGridManager.h"
+
+namespace {
+// The board's readiness pass tells a changed stack its answer again.
+void NoteChanged(const StackGridCell* cell) {
+    if (StackGridManager* grid = StackGridManager::Instance()) grid->NoteStackChanged(cell);
+}
+}  // namespace
 
 using _LMR::GridEntity;
 
@@ -51,14 +59,19 @@ void StackGridCell::AddEntity(StackCharacter* entity, int layer) {
     const float colliderOffset = layer <= 1 ? activeGap * height : activeGap;
     entity->SetOffsetY(inactiveGap * height, activeGap * height, colliderOffset);
     entity->SetCell(this);
+    NoteChanged(this);
 }
 
 void StackGridCell::Remove(const GridEntity* character) {
     auto it = std::find(_entities.begin(), _entities.end(), character);
-    if (it != _entities.end()) _entities.erase(it);
+    if (it != _entities.end()) {
+        _entities.erase(it);
+        NoteChanged(this);
+    }
 }
 
 void StackGridCell::Clear() {
     _entities.clear();
     GridCell::Clear();
+    NoteChanged(this);
 }

@@ -1,5 +1,7 @@
 #include "game/StackGridManager.h"
 
+#include <optional>
+
 #include "framework/grid/GridCell.h"
 #include "framework/pathfinding/Pathfinding.h"
 #include "game/BoxObstacle.h"
@@ -46,7 +48,68 @@ void StackGridManager::SetCellWalkableTo(Int2 cellPos, bool value) {
     if (_LMR::PathNode* node = _pathfinding->GetNode(cellPos.x + 1, cellPos.y + 1)) node->SetIsWalkable(value);
 }
 
+void StackGridManager::Initialize(const _LMR::LevelPartData* levelData) {
+    GridManager::Initialize(levelData);
+    ForgetReadiness();
+}
+
+void StackGridManager::ForgetReadiness() {
+    _readiness.assign(_cells.size(), StackReadiness{});
+    _readinessPathfinding = _LMR::Pathfinding::Instance();
+}
+
+void StackGridManager::NoteStackChanged(const GridCell* cell) {
+    if (cell == nullptr) return;
+    const Int2 p = cell->GridPosition();
+    if (!IsValidPosition(p)) return;
+    const auto index = static_cast<size_t>(GridPositionToIndex(p.x, p.y));
+    if (index < _readiness.size() && index < _cells.size() && _cells[index] == cell) _readiness[index].dirty = true;
+}
+
 void StackGridManager::DefineReadyCharacters() {
+    _LMR::Pathfinding* pathfinding = _LMR::Pathfinding::Instance();
+    const std::optional<engine::Vec3> exit = GridEntity::ExitPoint();
+    if (pathfinding == nullptr || !exit) {
+        SearchEveryStack();
+        return;
+    }
+    if (_readiness.size() != _cells.size() || _readinessPathfinding != pathfinding) ForgetReadiness();
+    // Readiness only asks whether a path exists; that is one flood for the whole board.
+    pathfinding->FloodFrom(*exit);
+    for (size_t i = 0; i < _readiness.size(); ++i) {
+        const StackReadiness& known = _readiness[i];
+        if (!known.dirty) {
+            if (!known.hasStack || pathfinding->HasPathFrom(known.start.x, known.start.y) == known.shownReady) continue;
+        }
+        ApplyReadiness(i, *pathfinding);
+    }
+}
+
+void StackGridManager::ApplyReadiness(size_t index, const _LMR::Pathfinding& pathfinding) {
+    StackReadiness& known = _readiness[index];
+    known.hasStack = false;
+    const auto* stackCell = dynamic_cast<const StackGridCell*>(_cells[index]);
+    const StackGridCell::EntityList* stack = nullptr;
+    auto* bottom = stackCell != nullptr && stackCell->TryGetEntities(stack) ? dynamic_cast<StackCharacter*>(stack->front())
+                                                                            : nullptr;
+    if (bottom != nullptr) {
+        // The node under the bottom character on the ground, as its own search would start.
+        const engine::Vec3 position = bottom->transform().Position();
+        pathfinding.GetGrid().GetXY(engine::Vec3(position.x, 0.0f, position.z), known.start.x, known.start.y);
+        const bool ready = pathfinding.HasPathFrom(known.start.x, known.start.y);
+        // A copy of the upper characters: the answer reaches exactly those that stood above the
+        // bottom one when it was given.
+        _upperEntities.assign(stack->begin() + 1, stack->end());
+        bottom->SetIsReady(ready);
+        for (GridEntity* entity : _upperEntities)
+            if (auto* character = dynamic_cast<StackCharacter*>(entity)) character->SetIsReady(ready);
+        known.hasStack = true;
+        known.shownReady = ready;
+    }
+    known.dirty = false;  // after telling: telling a character marks its stack changed
+}
+
+void StackGridManager::SearchEveryStack() {
     for (GridCell* cell : Cells()) {
         const auto* stackCell = dynamic_cast<const StackGridCell*>(cell);
         const StackGridCell::EntityList* stack = nullptr;

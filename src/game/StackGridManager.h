@@ -6,9 +6,11 @@
 // (x + 1, y + 1). After every change of the board the walkability of every node is worked out
 // again: a cell is blocked when it holds a character, a box, a pipe or a wall, and walkable when
 // it is empty; the back row and side columns of the ring are blocked, while the front row of the
-// ring (where characters step off the board) is never touched and stays walkable. Then each
-// stack's bottom character searches its path to the exit, and the characters above it share its
-// answer: a stack is ready exactly when a path exists.
+// ring (where characters step off the board) is never touched and stays walkable. Then every
+// stack learns whether its bottom character has a path to the exit, and the characters above it
+// share that answer: a stack is ready exactly when a path exists. One flood from the exit answers
+// this for all stacks at once (the path itself is searched when a stack is tapped), and only the
+// stacks whose answer or contents changed since the last time are told.
 //
 // Walls are shaped from the walls around them; the back and side edges of the board count as
 // walls, the front edge does not.
@@ -20,6 +22,7 @@
 #include "framework/grid/GridCell.h"
 #include "framework/grid/GridEntity.h"
 #include "framework/grid/GridManager.h"
+#include "framework/pathfinding/Pathfinding.h"
 
 class StackGridManager : public _LMR::GridManager {
 public:
@@ -34,9 +37,17 @@ public:
     // Sets the node of a position (from -1 to Width and from -1 to Height) walkable or blocked.
     // Positions beyond the ring, or a board without a pathfinding grid, are left alone.
     void SetCellWalkableTo(engine::Int2 cellPos, bool value);
-    // Every stack, row by row: its bottom character searches its path to the exit and the
-    // characters above it take its answer.
+    // Every stack, row by row: its bottom character and the characters above it become ready
+    // exactly when the bottom character has a path to the exit. Without an exit or a
+    // pathfinding grid every bottom character searches on its own (and says why it cannot).
     void DefineReadyCharacters();
+    // Called whenever a stack or one of its characters changes in a way the last readiness pass
+    // did not see (characters added or taken off, a readiness set by someone else): the next
+    // pass tells that stack its answer again.
+    void NoteStackChanged(const _LMR::GridCell* cell);
+
+    // Builds the board of a part (see GridManager) and forgets what readiness knew of the last one.
+    void Initialize(const _LMR::LevelPartData* levelData) override;
     // The board cells next to a position, in the order Down, Up, Left, Right; positions off the
     // board are skipped.
     std::vector<_LMR::GridCell*> GetNeighbours(engine::Int2 position) const;
@@ -50,6 +61,22 @@ public:
     _LMR::Direction8 GetNeighbourWallData(engine::Int2 centerPosition) const;
 
 private:
+    // What the last readiness pass told the stack of one cell.
+    struct StackReadiness {
+        engine::Int2 start{0, 0};  // the node under its bottom character
+        bool dirty = true;         // changed since: look at the cell again
+        bool hasStack = false;     // a stack with a character at the bottom
+        bool shownReady = false;
+    };
+    void ForgetReadiness();
+    // Tells the stack of cell `index` whether it can leave and remembers what it was told.
+    void ApplyReadiness(size_t index, const _LMR::Pathfinding& pathfinding);
+    // Every bottom character searches its own path (also when there is no exit to flood from).
+    void SearchEveryStack();
+
+    std::vector<StackReadiness> _readiness;  // per cell, row-major
+    const _LMR::Pathfinding* _readinessPathfinding = nullptr;
+
     // Down, Up, Left, Right.
     static constexpr std::array<engine::Int2, 4> _neighborOffsets = {
         engine::Int2(0, -1), engine::Int2(0, 1), engine::Int2(-1, 0), engine::Int2(1, 0)};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "framework/support/GlmPrinters.h"
@@ -250,13 +251,13 @@ TEST_F(StackGridTest, ALoneStackWithAFreeWayOutIsReadyAllTheWayUp) {
     ASSERT_EQ(stack.size(), 2u);
     EXPECT_TRUE(stack[0]->IsReady());
     EXPECT_TRUE(stack[1]->IsReady());
-    ASSERT_TRUE(stack[0]->LastPath().has_value());
+    ASSERT_TRUE(stack[0]->SearchPath().has_value());
 }
 
 TEST_F(StackGridTest, AFullRowInFrontBlocksTheStackBehindItButIsReadyItself) {
     Play({{". R .", "G G G", ". . ."}, {". B .", ". . .", ". . ."}});
     for (StackCharacter* character : StackAt(1, 2)) EXPECT_FALSE(character->IsReady());
-    EXPECT_FALSE(BottomAt(1, 2)->LastPath().has_value());
+    EXPECT_FALSE(BottomAt(1, 2)->SearchPath().has_value());
     for (int x = 0; x < 3; ++x) EXPECT_TRUE(BottomAt(x, 1)->IsReady()) << x;
 }
 
@@ -312,7 +313,69 @@ TEST_F(StackGridTest, ReadinessIsAskedOfTheBottomCharacterWithTheOnesAboveIt) {
     stack[2]->SetIsReady(false);
     grid->DefineReadyCharacters();
     for (StackCharacter* character : stack) EXPECT_TRUE(character->IsReady());
-    EXPECT_TRUE(stack[0]->LastPath().has_value());
+    EXPECT_TRUE(stack[0]->SearchPath().has_value());
+}
+
+// Readiness comes from one flood from the exit and is told only to stacks that changed; on any
+// board, after any change, every character must still be ready exactly when its stack's bottom
+// character finds a path of its own.
+TEST_F(StackGridTest, EveryStackIsReadyExactlyWhenItsBottomCharacterFindsAPath) {
+    std::mt19937 rng(1225u);
+    const char* codes[] = {"R", "G", "B", "#", ".", "."};
+    int stacks = 0, ready = 0;
+    for (int round = 0; round < 40; ++round) {
+        const int width = std::uniform_int_distribution<int>(1, 9)(rng);
+        const int height = std::uniform_int_distribution<int>(1, 9)(rng);
+        const int layers = std::uniform_int_distribution<int>(1, 3)(rng);
+        std::vector<std::vector<std::string>> text(static_cast<size_t>(layers));
+        for (int layer = 0; layer < layers; ++layer)
+            for (int y = 0; y < height; ++y) {
+                std::string row;
+                for (int x = 0; x < width; ++x) {
+                    // Upper layers hold characters only, over characters.
+                    std::string code = codes[std::uniform_int_distribution<int>(0, 5)(rng)];
+                    if (layer > 0 && (code == "#" || text[0][static_cast<size_t>(y)][static_cast<size_t>(2 * x)] == '#'))
+                        code = ".";
+                    row += (x ? " " : "") + code;
+                }
+                text[static_cast<size_t>(layer)].push_back(row);
+            }
+        Play(text);
+        for (int change = 0; change < 6; ++change) {
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    auto stack = StackAt(x, y);
+                    if (stack.empty()) continue;
+                    const bool expected = stack[0]->SearchPath().has_value();
+                    for (StackCharacter* character : stack)
+                        ASSERT_EQ(character->IsReady(), expected)
+                            << "round " << round << " change " << change << " at " << x << "," << y;
+                    ++stacks;
+                    ready += expected ? 1 : 0;
+                }
+            // Change the board: a stack leaves, a wall goes up, or the exit moves along the front
+            // row (now and then onto the blocked corner of the ring).
+            const Int2 at(std::uniform_int_distribution<int>(0, width - 1)(rng),
+                          std::uniform_int_distribution<int>(0, height - 1)(rng));
+            switch (std::uniform_int_distribution<int>(0, 3)(rng)) {
+                case 0:
+                case 1:
+                    for (StackCharacter* character : StackAt(at.x, at.y)) CellAt(at.x, at.y)->Remove(character);
+                    break;
+                case 2:
+                    if (StackAt(at.x, at.y).empty()) CellAt(at.x, at.y)->SetEntity(NewObstacle<WallObstacle>(wallPrefab));
+                    break;
+                default:
+                    exit->transform().SetPosition(
+                        NodeWorld(width, height, std::uniform_int_distribution<int>(0, width + 1)(rng), 0));
+                    break;
+            }
+            grid->UpdateAllBlockCells();
+            grid->DefineReadyCharacters();
+        }
+    }
+    EXPECT_GT(ready, stacks / 5);
+    EXPECT_LT(ready, stacks - stacks / 5);
 }
 
 // ---- Neighbours and walls -------------------------------------------------------------------
