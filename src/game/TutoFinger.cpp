@@ -1,11 +1,20 @@
 #include "game/TutoFinger.h"
 
 #include "engine/core/GameObject.h"
+#include "framework/data/GridLevelPartData.h"
+#include "framework/level/LevelController.h"
 #include "framework/level/PlayerController.h"
 #include "framework/level/LevelLoader.h"
+#include "game/StackCharacter.h"
+#include "game/StackGridCell.h"
+#include "game/StackGridManager.h"
 
 void TutoFinger::Start() {
-    gameObject().SetActive(_LMR::LevelLoader::GlobalLevelIndex() == 0);
+    const _LMR::LevelController* controller = _LMR::LevelController::Instance();
+    const auto* part =
+        controller ? dynamic_cast<const _LMR::GridLevelPartData*>(controller->CurrentLevelPartData()) : nullptr;
+    const bool teachesACell = part && part->TutorialTap() && PointAt(*part->TutorialTap());
+    gameObject().SetActive(teachesACell || _LMR::LevelLoader::GlobalLevelIndex() == 0);
     // Kept while the hand is hidden, so that reloading level 0 brings it back.
     _LMR::LevelLoader::OnLoadLevelData.Subscribe(this, &TutoFinger::CheckForTuto);
     _listensToLoads = true;
@@ -27,4 +36,20 @@ void TutoFinger::DisableTuto() { gameObject().SetActive(false); }
 
 void TutoFinger::CheckForTuto(const _LMR::LevelData* /*levelData*/) {
     if (_LMR::LevelLoader::GlobalLevelIndex() == 0) gameObject().SetActive(true);
+}
+
+bool TutoFinger::PointAt(engine::Int2 cell) {
+    auto* grid = GetScene().FindComponent<StackGridManager>();
+    _LMR::GridCell* gridCell = nullptr;
+    if (grid == nullptr || !grid->TryGetCell(cell, gridCell)) return false;
+    const auto* stackCell = dynamic_cast<StackGridCell*>(gridCell);
+    const StackGridCell::EntityList* entities = nullptr;
+    if (stackCell == nullptr || !stackCell->TryGetEntities(entities) || entities->empty()) return false;
+    const auto* top = dynamic_cast<StackCharacter*>(entities->back());
+    if (top == nullptr) return false;
+    // The template stands over a one-high stack; keep that height above the stack's top.
+    const engine::Vec3 stack = top->transform().Position();
+    const engine::Vec3 authored = transform().Position();
+    transform().SetPosition({stack.x, stack.y + authored.y, stack.z});
+    return true;
 }

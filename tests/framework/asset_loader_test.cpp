@@ -116,6 +116,9 @@ TEST_F(FixtureFolderTest, TheTextGridBecomesTheStoredListsInReadingOrder) {
     EXPECT_EQ(part->Name(), "First[0]");
     EXPECT_EQ(part->Seed(), 7);
     EXPECT_EQ(part->TutorialPrefab(), "TutorialHand");
+    EXPECT_EQ(part->TutorialTap(), std::optional<Int2>(Int2(0, 1)));
+    EXPECT_EQ(part->TutorialHint(), "Boxes open when a neighbour leaves");
+    EXPECT_FALSE(dynamic_cast<const GridLevelPartData*>(first->LevelParts()[1])->TutorialTap());
     EXPECT_EQ(part->Width(), 3);
     EXPECT_EQ(part->Height(), 2);
 
@@ -394,6 +397,14 @@ TEST_F(AssetLoaderTest, EveryErrorNamesFileFieldAndReasonAndSkipsOnlyThatFile) {
         {"width that is no board",
          {{"levels/L.json", LevelWithLayer(R"({ "grid": ["R"] })", R"("width": 0,)")}},
          "levels/L.json: parts[0].width: 0 is not a board size (1 to 256)",
+         "levels/L.json"},
+        {"tutorial cell off the board",
+         {{"levels/L.json", LevelWithLayer(R"({ "grid": ["R R"] })", R"("tutorialTap": [2, 0],)")}},
+         "levels/L.json: parts[0].tutorialTap: [2, 0] is off the 2 x 1 board",
+         "levels/L.json"},
+        {"tutorial cell that is no cell",
+         {{"levels/L.json", LevelWithLayer(R"({ "grid": ["R R"] })", R"("tutorialTap": "0,0",)")}},
+         "levels/L.json: parts[0].tutorialTap: expected a cell [x, y], found \"0,0\"",
          "levels/L.json"},
         {"seed beyond 32 bits",
          {{"levels/L.json", R"({ "seed": 4294967296, "parts": [] })"}},

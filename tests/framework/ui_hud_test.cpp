@@ -19,6 +19,7 @@
 #include "framework/ui/InGameProgressionUI.h"
 #include "framework/ui/LevelNumberUI.h"
 #include "framework/ui/ProgressionUIElement.h"
+#include "framework/ui/TutorialHintUI.h"
 #include "framework/ui/UIInGameScreenManager.h"
 #include "framework/ui/UILevelPartDot.h"
 #include "framework/ui/UILevelParts.h"
@@ -416,6 +417,39 @@ TEST_F(HudTest, TheSettingsButtonOpensThePopUpAndASecondPressClosesIt) {
     manager->SetEnabled(false);  // listens for its whole life, not only while enabled
     button->OnClick().Raise();
     EXPECT_TRUE(popUp.ActiveSelf());
+}
+
+}  // namespace
+
+// --- Tutorial hint ----------------------------------------------------------------------------
+
+namespace {
+
+// A teaching part's hint shows for that part only; parts without one hide it.
+TEST_F(HudTest, TheTutorialHintShowsTheTeachingPartsLineAndHidesForOtherParts) {
+    engine::GameObject& holder = UiObject("TutorialHint")->gameObject();
+    engine::GameObject& pill = UiObject("Pill", &holder.transform())->gameObject();
+    auto* text = pill.AddComponent<engine::Text>();
+    auto* hint = holder.AddComponent<TutorialHintUI>();
+    hint->text = text;
+    hint->content = &pill;
+    pill.SetActive(false);
+    scene.Begin();
+
+    const LevelData* level = Level("Teaching", 2);
+    partStore[0]->tutorialHint = "Walls never move";
+    PartStarted(level, 0);
+    EXPECT_TRUE(pill.ActiveSelf());
+    EXPECT_EQ(text->GetText(), "Walls never move");
+    PartStarted(level, 1);
+    EXPECT_FALSE(pill.ActiveSelf());
+    PartStarted(level, 0);
+    EXPECT_TRUE(pill.ActiveSelf());
+
+    const int listeners = LevelController::OnLoadLevelPart.SubscriberCount();
+    scene.Destroy(&holder);
+    loop.StepFrames(1);
+    EXPECT_EQ(LevelController::OnLoadLevelPart.SubscriberCount(), listeners - 1);
 }
 
 }  // namespace

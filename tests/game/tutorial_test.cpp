@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/ui/AdsHandController.h"
 #include "framework/level/PlayerController.h"
+#include "framework/data/GridLevelPartData.h"
 #include "framework/level/LevelLoader.h"
 #include "game/TutoFinger.h"
 #include "game/support/StackPuzzleWorld.h"
@@ -95,6 +96,43 @@ TEST_F(TutorialHandTest, DestroyedHandNoLongerHearsLevelLoads) {
     world.Load(level);
     world.Tap(0, 1);
     EXPECT_FALSE(world.CellAt(0, 1)->HasEntity());
+}
+
+// A part that names a cell to teach shows its hand on any level, over that cell's stack, at the
+// template's height above a one-high stack, until a tap sends a character.
+TEST_F(TutorialHandTest, APartThatTeachesACellShowsTheHandOverThatStackOnAnyLevel) {
+    SetIndex(5);
+    world.Begin();
+    auto* part = const_cast<_LMR::GridLevelPartData*>(world.Part({{".R.", "BBB", "..."}, {"...", "B..", "..."}}));
+    part->tutorialTap = engine::Int2(0, 1);
+    world.Load(world.Level("Teaching", {part}));
+    hand = world.scene.CreateObject("TutorialHand");  // as the part's tutorial prefab makes it
+    hand->transform().SetPosition({0.0f, 0.8f, -1.0f});
+    hand->AddComponent<TutoFinger>();
+    world.Step();
+    ASSERT_TRUE(hand->ActiveSelf());
+    const engine::Vec3 top = world.At(0, 1, 1)->transform().Position();
+    EXPECT_NEAR(hand->transform().Position().x, top.x, 1e-4f);
+    EXPECT_NEAR(hand->transform().Position().z, top.z, 1e-4f);
+    EXPECT_NEAR(hand->transform().Position().y, top.y + 0.8f, 1e-4f);
+    world.Tap(1, 2);  // blocked: nothing sent
+    world.Step();
+    EXPECT_TRUE(hand->ActiveSelf());
+    world.Tap(0, 1);
+    EXPECT_FALSE(hand->ActiveSelf());
+}
+
+// Without a character on the taught cell the hand keeps to the first-level rule.
+TEST_F(TutorialHandTest, ATaughtCellWithoutAStackLeavesTheHandHiddenElsewhere) {
+    SetIndex(5);
+    world.Begin();
+    auto* part = const_cast<_LMR::GridLevelPartData*>(world.Part({{".R.", "BBB", "..."}}));
+    part->tutorialTap = engine::Int2(0, 0);
+    world.Load(world.Level("Teaching", {part}));
+    hand = world.scene.CreateObject("TutorialHand");
+    hand->AddComponent<TutoFinger>();
+    world.Step();
+    EXPECT_FALSE(hand->ActiveSelf());
 }
 
 }  // namespace tutorial_test

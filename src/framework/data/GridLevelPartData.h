@@ -2,6 +2,7 @@
 // One level part of the grid game: a width x height board, the palette of entity types that may
 // spawn on it, and its layers (layer 0 first). The layer lists are in reading order, top text row
 // first, while the game's grid counts rows up from the front edge.
+#include <optional>
 #include <vector>
 
 #include "framework/data/GridEntitySpawnData.h"
@@ -29,8 +30,12 @@ public:
     // nothing.
     virtual std::vector<GridEntitySpawnData> InitialEntitySpawnData() const;
 
+    // The cell the tutorial hand points at (x from the left, y from the front row), if any.
+    const std::optional<engine::Int2>& TutorialTap() const { return tutorialTap; }
+
     int width = 5;
     int height = 5;
+    std::optional<engine::Int2> tutorialTap;
     std::vector<const GridEntityType*> gridEntityTypeArray;
     // Authoring values of the level generator; no rule of the game reads them.
     int stackBigPercentage = 0;

@@ -14,7 +14,11 @@ public:
     // The grid level controller resolves it through the app's prefab registry.
     const std::string& TutorialPrefab() const { return tutorialPrefab; }
 
+    // A one-line hint shown on screen while this part is played; empty for none.
+    const std::string& TutorialHint() const { return tutorialHint; }
+
     std::string tutorialPrefab;
+    std::string tutorialHint;
 };
 
 }  // namespace _LMR

@@ -31,6 +31,7 @@
 #include "framework/ui/ProgressionUIElement.h"
 #include "framework/ui/Scroller.h"
 #include "framework/ui/UIEndWinController.h"
+#include "framework/ui/TutorialHintUI.h"
 #include "framework/ui/UIInGameScreenManager.h"
 #include "framework/ui/UILevelPartDot.h"
 #include "framework/ui/UILevelParts.h"
@@ -119,6 +120,7 @@ private:
     engine::Slider* MakeSlider(const std::string& name, engine::Transform& parent, Vec2 position, float width);
 
     void BuildInGamePage(GameUi& ui, engine::Transform& root);
+    void BuildTutorialHint(GameUi& ui, engine::Transform& page);
     void BuildTopBar(GameUi& ui, engine::Transform& page);
     void BuildLevelParts(GameUi& ui, engine::Transform& page);
     void BuildHardLevelAnnouncer(GameUi& ui, engine::Transform& page);
@@ -170,6 +172,7 @@ void Builder::BuildInGamePage(GameUi& ui, engine::Transform& root) {
     BuildLevelParts(ui, page);
     BuildHardLevelAnnouncer(ui, page);
     if (_layout.showProgressionStrip) BuildProgressionStrip(ui, page);
+    BuildTutorialHint(ui, page);
     if (_layout.showDebugLevelName) BuildDebugLevelName(ui, page);
     BuildSettingsPopUp(ui, page);  // last: drawn over everything else of the page
 }
@@ -228,6 +231,21 @@ void Builder::BuildHardLevelAnnouncer(GameUi& ui, engine::Transform& page) {
                                                  kCenter, Vec2(80.0f, 0.0f), Vec2(-220.0f, 0.0f));
     AddText(*text, "Hard level!", _layout.titleFontSize);
     ui.hardLevelAnnouncer->dataParent = banner;
+}
+
+// A teaching part's one-line hint, under the part dots (and the progression strip when shown).
+void Builder::BuildTutorialHint(GameUi& ui, engine::Transform& page) {
+    float y = -_layout.safeTop - TopBarHeight() - 24.0f - (_layout.levelPartDotSize + 32.0f) - 24.0f;
+    if (_layout.showProgressionStrip) y -= 120.0f + 60.0f + 24.0f;
+    const float width = _layout.referenceResolution.x - 2.0f * _layout.margin;
+    RectTransform* holder = Place("TutorialHint", page, kTop, Vec2(0.0f, y), Vec2(width, 96.0f));
+    RectTransform* pill = Stretch("TutorialHintPill", holder->transform());
+    AddImage(*pill, _colors.backing, UiSprites::kPill, false);
+    ui.tutorialHintText = AddText(*Stretch("TutorialHintText", pill->transform()), "", _layout.bodyFontSize);
+    ui.tutorialHint = holder->gameObject().AddComponent<TutorialHintUI>();
+    ui.tutorialHint->text = ui.tutorialHintText;
+    ui.tutorialHint->content = &pill->gameObject();
+    pill->gameObject().SetActive(false);
 }
 
 void Builder::BuildProgressionStrip(GameUi& ui, engine::Transform& page) {

@@ -35,6 +35,7 @@ class UIPageFade;
 class LevelNumberUI;
 class UILevelParts;
 class HardLevelAnnouncerUI;
+class TutorialHintUI;
 class InGameProgressionUI;
 class DebugLevelName;
 class UIInGameScreenManager;
@@ -121,6 +122,8 @@ struct GameUi {
     engine::Text* levelNumberText = nullptr;
     UILevelParts* levelParts = nullptr;
     HardLevelAnnouncerUI* hardLevelAnnouncer = nullptr;
+    TutorialHintUI* tutorialHint = nullptr;      // a teaching part's one-line hint
+    engine::Text* tutorialHintText = nullptr;
     InGameProgressionUI* progression = nullptr;  // only when asked for
     DebugLevelName* debugLevelName = nullptr;    // only when asked for
 

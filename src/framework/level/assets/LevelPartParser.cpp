@@ -399,6 +399,23 @@ bool ReadSide(JsonObject& part, std::string_view key, std::optional<int>& side) 
     return part.Messages().Errors() == errorsBefore;
 }
 
+// "tutorialTap": [x, y], a cell of the board as taps name it (x from the left, y from the front).
+void ReadTutorialTap(JsonObject& part, int width, int height, std::optional<Int2>& out) {
+    const json* tap = part.Get("tutorialTap");
+    if (tap == nullptr) return;
+    if (!tap->is_array() || tap->size() != 2 || !(*tap)[0].is_number_integer() || !(*tap)[1].is_number_integer()) {
+        part.Error(part.FieldName("tutorialTap"), fmt::format("expected a cell [x, y], found {}", tap->dump()));
+        return;
+    }
+    const Int2 cell{(*tap)[0].get<int>(), (*tap)[1].get<int>()};
+    if (cell.x < 0 || cell.x >= width || cell.y < 0 || cell.y >= height) {
+        part.Error(part.FieldName("tutorialTap"),
+                   fmt::format("[{}, {}] is off the {} x {} board", cell.x, cell.y, width, height));
+        return;
+    }
+    out = cell;
+}
+
 }  // namespace
 
 std::unique_ptr<GridLevelPartData> ParseGridLevelPart(JsonObject& part, std::string name,
@@ -410,6 +427,7 @@ std::unique_ptr<GridLevelPartData> ParseGridLevelPart(JsonObject& part, std::str
 
     part.ReadInt("seed", data->seed);
     part.ReadString("tutorialPrefab", data->tutorialPrefab);
+    part.ReadString("tutorialHint", data->tutorialHint);
     part.ReadInt("stackBigPercentage", data->stackBigPercentage);
     part.ReadInt("stackMediumPercentage", data->stackMediumPercentage);
     part.ReadInt("stackSmallPercentage", data->stackSmallPercentage);
@@ -490,6 +508,8 @@ std::unique_ptr<GridLevelPartData> ParseGridLevelPart(JsonObject& part, std::str
     } else {
         part.Get("palette");  // known field; not checked while the layers are broken
     }
+
+    ReadTutorialTap(part, data->width, data->height, data->tutorialTap);
 
     part.WarnAboutUnknownFields();
     if (messages.Errors() != errorsBefore) return nullptr;
