@@ -67,7 +67,8 @@ protected:
         return build;
     }
 
-    static std::vector<std::string> Names(const Puzzle& puzzle, const std::vector<TypeId>& ids) {
+    template <typename Ids>
+    static std::vector<std::string> Names(const Puzzle& puzzle, const Ids& ids) {
         std::vector<std::string> names;
         for (const TypeId id : ids) names.push_back(puzzle.typeNames[id]);
         return names;

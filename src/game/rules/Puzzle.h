@@ -6,7 +6,11 @@
 //
 // Grid positions are the game's: x the column from the left edge, y the row from the front edge
 // (row 0 is where characters step out onto the front border row).
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -48,11 +52,53 @@ struct Puzzle {
     Pos PositionOf(int index) const { return {index % width, index / width}; }
 };
 
+// One cell's characters, bottom first, held in place so that positions copy without allocating.
+// kCapacity bounds what a cell can ever hold: its own layers, a box's contents or the groups the
+// pipes facing it release at one tap (PuzzleFromLevel refuses parts that need more).
+class Stack {
+public:
+    static constexpr size_t kCapacity = 15;
+
+    Stack() = default;
+    Stack(std::initializer_list<TypeId> items) {
+        for (const TypeId t : items) push_back(t);
+    }
+
+    bool empty() const { return _count == 0; }
+    size_t size() const { return _count; }
+    const TypeId* begin() const { return _items.data(); }
+    const TypeId* end() const { return _items.data() + _count; }
+    TypeId operator[](size_t i) const { return _items[i]; }
+    TypeId back() const { return _items[_count - 1]; }
+    void clear() { _count = 0; }
+    // Past kCapacity a character is dropped; the builders of puzzles never let that happen.
+    void push_back(TypeId t) {
+        if (_count < kCapacity) _items[_count++] = t;
+    }
+    template <typename Range>
+    void append(const Range& items) {
+        for (const TypeId t : items) push_back(t);
+    }
+    void assign(size_t n, TypeId t) {
+        clear();
+        for (size_t i = 0; i < n; ++i) push_back(t);
+    }
+    std::vector<TypeId> ToVector() const { return {begin(), end()}; }
+
+    friend bool operator==(const Stack& a, const Stack& b) {
+        return a._count == b._count && std::equal(a.begin(), a.end(), b.begin());
+    }
+
+private:
+    uint8_t _count = 0;
+    std::array<TypeId, kCapacity> _items{};
+};
+
 // Everything a tap changes.
 struct PuzzleState {
     // Per cell: the stack, bottom first (arrival order), and the obstacle standing there (a box
     // becomes None when it opens). A cell may hold both; the stack then takes precedence.
-    std::vector<std::vector<TypeId>> stacks;
+    std::vector<Stack> stacks;
     std::vector<Obstacle> obstacles;
     // Per cell: the next group a pipe releases.
     std::vector<uint8_t> pipeNext;

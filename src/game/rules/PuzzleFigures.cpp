@@ -13,7 +13,8 @@
 namespace stack_rules {
 
 std::vector<Pos> PlayerTaps(const Puzzle& puzzle, const PuzzleState& state) {
-    std::vector<Pos> taps = ReadyStacks(puzzle, state);
+    std::vector<Pos> taps;
+    ReadyStacksInto(puzzle, state, taps);
     std::erase_if(taps, [&](Pos p) { return !IsInPlainView(puzzle, state, p); });
     return taps;
 }
@@ -27,7 +28,7 @@ int BestRankAhead(const Puzzle& puzzle, const PuzzleState& state, int lookAhead)
     bool any = false;
     for (const Pos tap : PlayerTaps(puzzle, state)) {
         PuzzleState next = state;
-        Tap(puzzle, next, tap);
+        TapReadyStack(puzzle, next, tap);
         const int rank = BestRankAhead(puzzle, next, lookAhead - 1);
         if (!any || rank < best) best = rank;
         any = true;
@@ -45,7 +46,7 @@ public:
     bool Winnable(const PuzzleState& state) {
         if (state.outcome == Outcome::Won) return true;
         if (state.outcome == Outcome::Lost || static_cast<int>(state.row.size()) > _maxRow || _gaveUp) return false;
-        std::string key = StateKey(state);
+        const PositionKey key = KeyOf(state);
         if (const auto it = _known.find(key); it != _known.end()) return it->second;
         if (_known.size() >= _maxPositions) {
             _gaveUp = true;
@@ -54,7 +55,7 @@ public:
         std::vector<std::pair<int, PuzzleState>> moves;
         for (const Pos tap : PlayerTaps(_puzzle, state)) {
             PuzzleState next = state;
-            Tap(_puzzle, next, tap);
+            TapReadyStack(_puzzle, next, tap);
             moves.emplace_back(PuzzleSolver::Rank(next), std::move(next));
         }
         std::stable_sort(moves.begin(), moves.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -66,7 +67,7 @@ public:
             }
         }
         if (_gaveUp) return false;
-        _known.emplace(std::move(key), won);
+        _known.emplace(key, won);
         return won;
     }
 
@@ -77,7 +78,7 @@ private:
     const Puzzle& _puzzle;
     size_t _maxPositions;
     int _maxRow;
-    std::unordered_map<std::string, bool> _known;
+    std::unordered_map<PositionKey, bool, PositionKeyHash> _known;
     bool _gaveUp = false;
 };
 
@@ -109,7 +110,7 @@ bool CountEveryDeadEnd(const Puzzle& puzzle, const PuzzleState& start, Fates& fa
     std::vector<Node> nodes(1);
     nodes[0].toPlay = CharactersToPlay(puzzle, start);
     nodes[0].chance = 1;
-    std::unordered_map<std::string, size_t> index{{StateKey(start), 0}};
+    std::unordered_map<PositionKey, size_t, PositionKeyHash> index{{KeyOf(start), 0}};
     std::vector<std::pair<size_t, PuzzleState>> open{{0, start}};
     while (!open.empty()) {
         const auto [at, state] = std::move(open.back());
@@ -117,7 +118,7 @@ bool CountEveryDeadEnd(const Puzzle& puzzle, const PuzzleState& start, Fates& fa
         Node node = std::move(nodes[at]);
         for (const Pos tap : PlayerTaps(puzzle, state)) {
             PuzzleState next = state;
-            Tap(puzzle, next, tap);
+            TapReadyStack(puzzle, next, tap);
             ++node.taps;
             if (!fates.Winnable(next)) {
                 if (fates.GaveUp()) return false;
@@ -126,7 +127,7 @@ bool CountEveryDeadEnd(const Puzzle& puzzle, const PuzzleState& start, Fates& fa
             }
             ++node.keep;
             if (next.outcome != Outcome::Playing) continue;
-            const auto [it, added] = index.emplace(StateKey(next), nodes.size());
+            const auto [it, added] = index.emplace(KeyOf(next), nodes.size());
             if (added) {
                 if (nodes.size() >= maxPositions) return false;
                 nodes.emplace_back().toPlay = CharactersToPlay(puzzle, next);
@@ -161,7 +162,7 @@ void SampleDeadEnds(const Puzzle& puzzle, const PuzzleState& start, Fates& fates
             keep.clear();
             for (const Pos tap : PlayerTaps(puzzle, state)) {
                 PuzzleState next = state;
-                Tap(puzzle, next, tap);
+                TapReadyStack(puzzle, next, tap);
                 ++count.taps;
                 if (fates.Winnable(next)) {
                     keep.push_back(std::move(next));
@@ -189,7 +190,7 @@ double WinRate(const Puzzle& puzzle, const PuzzleState& start, int lookAhead, in
             int best = 0;
             for (const Pos tap : PlayerTaps(puzzle, state)) {
                 PuzzleState next = state;
-                Tap(puzzle, next, tap);
+                TapReadyStack(puzzle, next, tap);
                 int rank = 0;
                 if (lookAhead < 0) rank = next.outcome == Outcome::Lost ? 1 : 0;
                 if (lookAhead > 0) rank = BestRankAhead(puzzle, next, lookAhead - 1);
@@ -223,7 +224,7 @@ Figures MeasureFigures(const Puzzle& puzzle, const PuzzleState& start, const Fig
 
     for (const Pos tap : PlayerTaps(puzzle, start)) {
         PuzzleState next = start;
-        Tap(puzzle, next, tap);
+        TapReadyStack(puzzle, next, tap);
         ++figures.firstMoves;
         figures.winningFirstMoves += fates.Winnable(next) ? 1 : 0;
     }

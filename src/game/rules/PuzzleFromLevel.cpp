@@ -57,6 +57,11 @@ PuzzleBuild BuildPuzzle(const _LMR::GridLevelPartData& part, int exitColumn, int
         const std::string where = fmt::format("({}, {}) layer {}", p.x, p.y, record.layer);
 
         if (isCharacter(type)) {
+            if (build.start.stacks[i].size() == Stack::kCapacity) {
+                build.problems.push_back(fmt::format("({}, {}): more than {} characters in one cell", p.x, p.y,
+                                                     Stack::kCapacity));
+                continue;
+            }
             if (static_cast<int>(build.start.stacks[i].size()) != record.layer)
                 build.notes.push_back(where + ": the character's layer is not its place in the stack");
             build.start.stacks[i].push_back(idOf(type));
@@ -79,6 +84,22 @@ PuzzleBuild BuildPuzzle(const _LMR::GridLevelPartData& part, int exitColumn, int
         } else {
             build.start.obstacles[i] = Obstacle::Wall;
         }
+    }
+
+    // What a cell can come to hold: a box's contents, or the groups of the pipes facing it at once.
+    std::vector<size_t> released(cells, 0);
+    for (size_t i = 0; i < cells; ++i) {
+        if (puzzle.boxContents[i].size() > Stack::kCapacity)
+            build.problems.push_back(fmt::format("a box holds more than {} characters", Stack::kCapacity));
+        const Pos out = puzzle.PositionOf(static_cast<int>(i)) + puzzle.pipeFacing[i];
+        if (build.start.obstacles[i] != Obstacle::Pipe || !puzzle.OnBoard(out)) continue;
+        size_t largest = 0;
+        for (const auto& group : puzzle.pipeGroups[i]) largest = std::max(largest, group.size());
+        released[static_cast<size_t>(puzzle.CellIndex(out))] += largest;
+    }
+    for (size_t i = 0; i < cells; ++i) {
+        if (released[i] > Stack::kCapacity)
+            build.problems.push_back(fmt::format("pipes release more than {} characters into one cell", Stack::kCapacity));
     }
 
     // Only threes leave the row: a kind whose count is not a multiple of three can never all go.

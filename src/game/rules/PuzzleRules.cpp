@@ -9,8 +9,10 @@ bool CellIsWalkable(const PuzzleState& state, int cell) {
     return state.stacks[i].empty() && state.obstacles[i] == Obstacle::None;
 }
 
-NodeGrid ReachExit(const Puzzle& puzzle, const PuzzleState& state) {
-    NodeGrid grid;
+namespace {
+
+// Fills grid (its buffers kept from call to call) as ReachExit describes.
+void FillReach(const Puzzle& puzzle, const PuzzleState& state, NodeGrid& grid) {
     grid.width = puzzle.width + 2;
     grid.height = puzzle.height + 2;
     grid.walkable.assign(static_cast<size_t>(grid.width * grid.height), 0);
@@ -23,8 +25,9 @@ NodeGrid ReachExit(const Puzzle& puzzle, const PuzzleState& state) {
 
     // The exit must itself be walkable for any search to end on it.
     const int exitX = puzzle.exitColumn + 1;
-    if (!grid.Inside(exitX, 0) || !grid.walkable[grid.Index(exitX, 0)]) return grid;
-    std::vector<size_t> open{grid.Index(exitX, 0)};
+    if (!grid.Inside(exitX, 0) || !grid.walkable[grid.Index(exitX, 0)]) return;
+    thread_local std::vector<size_t> open;
+    open.assign(1, grid.Index(exitX, 0));
     grid.reached[open.back()] = 1;
     while (!open.empty()) {
         const size_t node = open.back();
@@ -41,6 +44,19 @@ NodeGrid ReachExit(const Puzzle& puzzle, const PuzzleState& state) {
             }
         }
     }
+}
+
+NodeGrid& ScratchReach(const Puzzle& puzzle, const PuzzleState& state) {
+    thread_local NodeGrid grid;
+    FillReach(puzzle, state, grid);
+    return grid;
+}
+
+}  // namespace
+
+NodeGrid ReachExit(const Puzzle& puzzle, const PuzzleState& state) {
+    NodeGrid grid;
+    FillReach(puzzle, state, grid);
     return grid;
 }
 
@@ -54,13 +70,18 @@ bool IsReady(const Puzzle& puzzle, const PuzzleState& state, const NodeGrid& gri
 }
 
 std::vector<Pos> ReadyStacks(const Puzzle& puzzle, const PuzzleState& state) {
-    const NodeGrid grid = ReachExit(puzzle, state);
     std::vector<Pos> ready;
+    ReadyStacksInto(puzzle, state, ready);
+    return ready;
+}
+
+void ReadyStacksInto(const Puzzle& puzzle, const PuzzleState& state, std::vector<Pos>& ready) {
+    ready.clear();
+    const NodeGrid& grid = ScratchReach(puzzle, state);
     for (int cell = 0; cell < puzzle.CellCount(); ++cell) {
         const Pos p = puzzle.PositionOf(cell);
         if (IsReady(puzzle, state, grid, p)) ready.push_back(p);
     }
-    return ready;
 }
 
 bool IsInPlainView(const Puzzle& puzzle, const PuzzleState& state, Pos p) {
@@ -85,9 +106,9 @@ size_t InsertIntoRow(std::vector<TypeId>& row, TypeId type) {
 }
 
 bool TakeTriple(std::vector<TypeId>& row, TypeId* kind) {
-    std::array<int, 256> counts{};
-    for (const TypeId type : row) {
-        if (++counts[type] < 3) continue;
+    for (size_t i = 0; i < row.size(); ++i) {
+        const TypeId type = row[i];
+        if (std::count(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(i) + 1, type) < 3) continue;
         // Its first three characters leave; the ones behind close up.
         int removed = 0;
         auto keep = std::remove_if(row.begin(), row.end(), [&](TypeId t) { return t == type && removed++ < 3; });
@@ -154,13 +175,19 @@ Obstacle ObstacleSeenAt(const PuzzleState& state, int cell) {
 
 bool Tap(const Puzzle& puzzle, PuzzleState& state, Pos p, TapReport* report) {
     if (state.outcome != Outcome::Playing || !puzzle.OnBoard(p)) return false;
-    if (!IsReady(puzzle, state, ReachExit(puzzle, state), p)) return false;
+    if (!IsReady(puzzle, state, ScratchReach(puzzle, state), p)) return false;
+    TapReadyStack(puzzle, state, p, report);
+    return true;
+}
 
+void TapReadyStack(const Puzzle& puzzle, PuzzleState& state, Pos p, TapReport* report) {
     const int tapped = puzzle.CellIndex(p);
-    std::vector<TypeId>& stack = state.stacks[static_cast<size_t>(tapped)];
-    std::vector<TypeId> leaving(stack.rbegin(), stack.rend());  // top first
+    Stack& stack = state.stacks[static_cast<size_t>(tapped)];
+    std::array<TypeId, Stack::kCapacity> leaving{};  // top first
+    const size_t leavingCount = stack.size();
+    std::reverse_copy(stack.begin(), stack.end(), leaving.begin());
     stack.clear();
-    if (report != nullptr) report->sent = leaving;
+    if (report != nullptr) report->sent.assign(leaving.begin(), leaving.begin() + static_cast<std::ptrdiff_t>(leavingCount));
 
     for (const Pos step : kNeighbourSteps) {
         const Pos q = p + step;
@@ -171,14 +198,13 @@ bool Tap(const Puzzle& puzzle, PuzzleState& state, Pos p, TapReport* report) {
             case Obstacle::Box:
                 // The box bursts whichever neighbour was emptied; its characters stack up in its cell.
                 state.obstacles[i] = Obstacle::None;
-                state.stacks[i] = puzzle.boxContents[i];
+                state.stacks[i].clear();
+                state.stacks[i].append(puzzle.boxContents[i]);
                 if (report != nullptr) report->boxesOpened.push_back(q);
                 break;
             case Obstacle::Pipe:
                 if (state.pipeNext[i] < puzzle.pipeGroups[i].size() && q + puzzle.pipeFacing[i] == p) {
-                    const auto& group = puzzle.pipeGroups[i][state.pipeNext[i]];
-                    auto& output = state.stacks[static_cast<size_t>(tapped)];
-                    output.insert(output.end(), group.begin(), group.end());
+                    state.stacks[static_cast<size_t>(tapped)].append(puzzle.pipeGroups[i][state.pipeNext[i]]);
                     ++state.pipeNext[i];
                     if (report != nullptr) report->pipesReleased.push_back(q);
                 }
@@ -188,13 +214,13 @@ bool Tap(const Puzzle& puzzle, PuzzleState& state, Pos p, TapReport* report) {
         }
     }
 
-    for (size_t k = 0; k < leaving.size(); ++k) {
+    for (size_t k = 0; k < leavingCount; ++k) {
         InsertIntoRow(state.row, leaving[k]);
         TypeId kind = 0;
         if (TakeTriple(state.row, &kind)) {
             ++state.matches;
             if (report != nullptr) report->matches.push_back(kind);
-            const bool othersInPlay = k + 1 < leaving.size() || !state.row.empty() || AnyCharacterOnBoard(state);
+            const bool othersInPlay = k + 1 < leavingCount || !state.row.empty() || AnyCharacterOnBoard(state);
             if (!othersInPlay) {
                 state.outcome = Outcome::Won;
                 break;
@@ -202,11 +228,10 @@ bool Tap(const Puzzle& puzzle, PuzzleState& state, Pos p, TapReport* report) {
         } else if (static_cast<int>(state.row.size()) >= puzzle.slotCount) {
             // The rest of the stack waits at the exit for good.
             state.outcome = Outcome::Lost;
-            if (report != nullptr) report->leftWaiting = static_cast<int>(leaving.size() - k - 1);
+            if (report != nullptr) report->leftWaiting = static_cast<int>(leavingCount - k - 1);
             break;
         }
     }
-    return true;
 }
 
 }  // namespace stack_rules

@@ -48,6 +48,8 @@ bool IsReady(const Puzzle& puzzle, const PuzzleState& state, const NodeGrid& gri
 
 // The cells whose stacks a tap would send, in row-major order from the front row.
 std::vector<Pos> ReadyStacks(const Puzzle& puzzle, const PuzzleState& state);
+// The same into a list the caller keeps, so that searches do not allocate.
+void ReadyStacksInto(const Puzzle& puzzle, const PuzzleState& state, std::vector<Pos>& ready);
 
 // Whether the camera sees the top of the stack at p. The camera looks at the board from above its
 // front edge, so a stack standing k cells in front of p (same column) hides p's top character once
@@ -94,5 +96,8 @@ struct TapReport {
 // Plays one tap on p. Returns false, changing nothing, when it sends nothing: no stack there, the
 // stack is not ready, or the part is over.
 bool Tap(const Puzzle& puzzle, PuzzleState& state, Pos p, TapReport* report = nullptr);
+// Tap for a stack known to be ready in a part still being played (from ReadyStacks of this very
+// position): skips the readiness search.
+void TapReadyStack(const Puzzle& puzzle, PuzzleState& state, Pos p, TapReport* report = nullptr);
 
 }  // namespace stack_rules

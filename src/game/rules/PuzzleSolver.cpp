@@ -8,18 +8,48 @@ bool IsCleanWin(const Puzzle& puzzle, const PuzzleState& state, const SolveOptio
     return state.outcome == Outcome::Won && (options.acceptHeldCharacters || CharactersHeld(puzzle, state) == 0);
 }
 
-std::string StateKey(const PuzzleState& state) {
-    std::string key;
-    key.reserve(state.stacks.size() * 3 + state.row.size() + 1);
-    for (size_t i = 0; i < state.stacks.size(); ++i) {
-        key.push_back(static_cast<char>(state.obstacles[i]));
-        key.push_back(static_cast<char>(state.pipeNext[i]));
-        key.push_back(static_cast<char>(state.stacks[i].size()));
-        for (const TypeId t : state.stacks[i]) key.push_back(static_cast<char>(t));
+namespace {
+// Two independent 64-bit streams over the same bytes.
+struct KeyMixer {
+    uint64_t a = 0x243F6A8885A308D3ull;
+    uint64_t b = 0x13198A2E03707344ull;
+    void Add(uint64_t v) {
+        a = (a ^ v) * 0x100000001B3ull;
+        a ^= a >> 29;
+        b = (b + v + 0x9E3779B97F4A7C15ull) * 0xBF58476D1CE4E5B9ull;
+        b ^= b >> 31;
     }
-    key.push_back('|');
-    for (const TypeId t : state.row) key.push_back(static_cast<char>(t));
-    return key;
+};
+}  // namespace
+
+PositionKey KeyOf(const PuzzleState& state) {
+    KeyMixer mix;
+    for (size_t i = 0; i < state.stacks.size(); ++i) {
+        const Stack& stack = state.stacks[i];
+        uint64_t word = static_cast<uint64_t>(state.obstacles[i]) | uint64_t{state.pipeNext[i]} << 8 |
+                        uint64_t{static_cast<uint8_t>(stack.size())} << 16;
+        int shift = 24;
+        for (const TypeId t : stack) {
+            if (shift == 64) {
+                mix.Add(word);
+                word = 0;
+                shift = 0;
+            }
+            word |= uint64_t{t} << shift;
+            shift += 8;
+        }
+        mix.Add(word);
+    }
+    mix.Add(0xFFFF'FFFF'FFFF'FFFFull);
+    for (const TypeId t : state.row) mix.Add(t);
+    mix.Add(state.row.size());
+    // Finish both streams so that nearby inputs spread over all bits.
+    auto finish = [](uint64_t z) {
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    };
+    return {finish(mix.a), finish(mix.b ^ mix.a)};
 }
 
 SolveResult PuzzleSolver::Solve(const PuzzleState& start) {
@@ -43,12 +73,12 @@ SolveResult PuzzleSolver::Solve(const PuzzleState& start) {
 int PuzzleSolver::Rank(const PuzzleState& next) {
     if (next.outcome == Outcome::Won) return -1;
     if (next.outcome == Outcome::Lost) return 1 << 20;
-    std::array<bool, 256> seen{};
     int distinct = 0;
-    for (const TypeId t : next.row) {
-        distinct += seen[t] ? 0 : 1;
-        seen[t] = true;
-    }
+    for (size_t i = 0; i < next.row.size(); ++i)
+        distinct += std::find(next.row.begin(), next.row.begin() + static_cast<std::ptrdiff_t>(i), next.row[i]) ==
+                            next.row.begin() + static_cast<std::ptrdiff_t>(i)
+                        ? 1
+                        : 0;
     return static_cast<int>(next.row.size()) * 16 + distinct;
 }
 
@@ -62,20 +92,24 @@ struct Move {
 
 bool PuzzleSolver::Search(const PuzzleState& state, std::vector<Pos>& tapsReversed) {
     if (state.outcome != Outcome::Playing) return false;
-    std::string key = StateKey(state);
+    const PositionKey key = KeyOf(state);
     if (_losing.count(key)) return false;
     if (++_examined > _options.maxStates) {
         _gaveUp = true;
         return false;
     }
 
+    std::vector<Pos> ready;
+    ReadyStacksInto(_puzzle, state, ready);
     std::vector<Move> moves;
-    for (const Pos tap : ReadyStacks(_puzzle, state)) {
+    moves.reserve(ready.size());
+    for (const Pos tap : ready) {
         if (_options.onlyStacksInView && !IsInPlainView(_puzzle, state, tap)) continue;
         PuzzleState next = state;
-        Tap(_puzzle, next, tap);
+        TapReadyStack(_puzzle, next, tap);
         if (next.outcome == Outcome::Lost) continue;
         if (next.outcome == Outcome::Won && !IsCleanWin(_puzzle, next, _options)) continue;
+        if (_options.maxRow >= 0 && static_cast<int>(next.row.size()) > _options.maxRow) continue;
         moves.push_back({tap, std::move(next), 0});
     }
     for (Move& move : moves) move.rank = Rank(move.next);
@@ -89,7 +123,7 @@ bool PuzzleSolver::Search(const PuzzleState& state, std::vector<Pos>& tapsRevers
         if (_gaveUp) return false;
     }
     // A search cut short proves nothing about this position.
-    if (!_gaveUp) _losing.insert(std::move(key));
+    if (!_gaveUp) _losing.insert(key);
     return false;
 }
 

@@ -24,6 +24,9 @@ struct SolveOptions {
     // Tap only stacks the camera sees (IsInPlainView), so that the taps can be replayed through
     // the game's view.
     bool onlyStacksInView = true;
+    // When 0 or more: a tap after which the row holds more characters than this counts as lost
+    // (a line that keeps slots free).
+    int maxRow = -1;
 };
 
 enum class SolveStatus { Solved, Unwinnable, GaveUp };
@@ -37,8 +40,19 @@ struct SolveResult {
 // A win as the solver counts it.
 bool IsCleanWin(const Puzzle& puzzle, const PuzzleState& state, const SolveOptions& options);
 
-// Everything a position's future depends on, in bytes.
-std::string StateKey(const PuzzleState& state);
+// A position's fingerprint: 128 bits hashed from everything its future depends on (stacks,
+// obstacles, pipes, row). Two positions share one with a chance of about n^2 / 2^129 over n
+// positions, far below anything a search meets; a win is always replayed, never trusted.
+struct PositionKey {
+    uint64_t a = 0;
+    uint64_t b = 0;
+    friend bool operator==(PositionKey, PositionKey) = default;
+};
+struct PositionKeyHash {
+    size_t operator()(PositionKey k) const { return static_cast<size_t>(k.a ^ (k.b * 0x9E3779B97F4A7C15ull)); }
+};
+PositionKey KeyOf(const PuzzleState& state);
+using PositionSet = std::unordered_set<PositionKey, PositionKeyHash>;
 
 class PuzzleSolver {
 public:
@@ -55,7 +69,7 @@ private:
 
     const Puzzle& _puzzle;
     SolveOptions _options;
-    std::unordered_set<std::string> _losing;
+    PositionSet _losing;
     size_t _examined = 0;
     bool _gaveUp = false;
 };
