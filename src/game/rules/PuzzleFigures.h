@@ -30,7 +30,7 @@ struct FigureOptions {
     int lookTwoPlays = 200;    // for g2, which costs a level of look-ahead more per tap
     int deadEndPlays = 200;    // walks that sample the dead-end share on big parts
     int exhaustiveStackCells = 25;
-    size_t maxPositions = 400'000;
+    size_t maxPositions = 150'000;
     uint64_t seed = 1;
 };
 
