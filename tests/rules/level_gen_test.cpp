@@ -12,8 +12,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
-#include "framework/level/GridLevelData.h"
-#include "framework/level/GridLevelPartData.h"
+#include "framework/data/GridLevelData.h"
+#include "framework/data/GridLevelPartData.h"
 #include "framework/level/assets/AssetLoader.h"
 #include "game/levelgen/LevelGenerator.h"
 #include "game/levelgen/LevelJson.h"
