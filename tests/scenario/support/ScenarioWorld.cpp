@@ -58,7 +58,7 @@ ScenarioWorld::ScenarioWorld(const ScenarioOptions& options) : _options(options)
     engine::Canvas::SetScreenSize({static_cast<float>(kScreenWidth), static_cast<float>(kScreenHeight)});
 
     app::GameSceneOptions sceneOptions;
-    sceneOptions.assetsDir = SP_ASSETS_DIR;
+    sceneOptions.assetsDir = options.assetsDir.empty() ? std::string(SP_ASSETS_DIR) : options.assetsDir;
     sceneOptions.withInterface = options.withInterface;
     if (!options.levelFile.empty())
         sceneOptions.extraLevelFile =

@@ -41,6 +41,8 @@ struct ScenarioOptions {
     // loaded right after the first frame, as --level-file does.
     std::string levelFile;
     bool withInterface = true;
+    // The asset folder; empty for the game's own assets/.
+    std::string assetsDir{};
 };
 
 class ScenarioWorld {
