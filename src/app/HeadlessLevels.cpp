@@ -6,13 +6,22 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "app/GameScene.h"
+#include "app/ProcessMemory.h"
 #include "app/PlayDriver.h"
 #include "app/SolverLine.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Haptics.h"
+#include "engine/services/Notifications.h"
+#include "engine/services/Services.h"
 #include "framework/data/LevelData.h"
 #include "framework/level/LevelLoader.h"
 #include "framework/ui/GameUiBuilder.h"
@@ -49,6 +58,16 @@ void WaitForEndPage(GameScene& game, PlayDriver& driver) {
     }
 }
 
+// The recording backends of a headless run note every sound, vibration and report; a long session
+// forgets what the levels before played, so it holds the same memory at its thousandth level as
+// at its first.
+void ForgetRecordings() {
+    if (auto* audio = dynamic_cast<RecordingAudioBackend*>(&Audio::Backend())) audio->ClearCalls();
+    if (auto* analytics = dynamic_cast<RecordingAnalytics*>(&Services::Analytics())) analytics->Clear();
+    if (auto* haptics = dynamic_cast<RecordingHaptics*>(&Services::Haptics())) haptics->Clear();
+    if (auto* notifications = dynamic_cast<RecordingNotifications*>(&Services::Notifications())) notifications->ClearCalls();
+}
+
 int CountOf(const PlayDriver& driver, const char* type) {
     int n = 0;
     for (const PlayEvent& e : driver.Events()) n += e.type == type;
@@ -59,7 +78,9 @@ int CountOf(const PlayDriver& driver, const char* type) {
 
 int PlayLevelRange(GameScene& game, const Options& options) {
     const auto [first, last] = *options.levelRange;
-    nlohmann::json levels = nlohmann::json::array();
+    // Each level's entry is kept as its compact text until the report is written: a long session
+    // holds a few hundred bytes per level played, not a tree of values.
+    std::vector<std::string> levels;
     std::map<std::string, int> totals{{"won", 0}, {"lost", 0}, {"unfinished", 0}, {"unsolved", 0}};
     bool solveFailed = false;
 
@@ -109,7 +130,12 @@ int PlayLevelRange(GameScene& game, const Options& options) {
         entry["matches"] = CountOf(*driver, "match");
         entry["frames"] = Time::FrameCount() - startFrame;
         entry["seconds"] = Time::SecondsD() - startSeconds;
-        levels.push_back(entry);
+        ForgetRecordings();
+        // What a long session holds after each level: it must stay flat.
+        entry["residentKB"] = ResidentKilobytes();
+        entry["heapKB"] = HeapInUseKilobytes();
+        entry["sceneObjects"] = game.GetScene().Objects().size();
+        levels.push_back(entry.dump());
         if (options.report != "-") {
             std::printf("  %d %s: %s", index, entry["level"].get<std::string>().c_str(), result.c_str());
             if (entry.contains("problem")) std::printf(" (%s)", entry["problem"].get<std::string>().c_str());
@@ -117,7 +143,9 @@ int PlayLevelRange(GameScene& game, const Options& options) {
         }
     }
 
-    nlohmann::json report{{"mode", options.solve ? "solve" : "autoplay"}, {"first", first}, {"last", last}, {"levels", levels}};
+    nlohmann::json entries = nlohmann::json::array();
+    for (const std::string& text : levels) entries.push_back(nlohmann::json::parse(text));
+    nlohmann::json report{{"mode", options.solve ? "solve" : "autoplay"}, {"first", first}, {"last", last}, {"levels", entries}};
     for (const auto& [name, count] : totals) report[name] = count;
     if (options.report == "-") {
         std::cout << report.dump(2) << std::endl;
