@@ -120,16 +120,22 @@ StackCharacter* PlayDriver::TopCharacterAt(Int2 cell) const {
     return dynamic_cast<StackCharacter*>(entities->back());
 }
 
-bool PlayDriver::TapCell(Int2 cell) {
+std::optional<Vec2> PlayDriver::CellScreenPoint(Int2 cell) const {
     StackCharacter* top = TopCharacterAt(cell);
     Camera* camera = _game.GetCamera();
-    if (!top || !camera) return false;
+    if (!top || !camera) return std::nullopt;
     Vec3 aim = top->transform().Position();
     if (auto* collider = top->GetComponent<BoxCollider>()) aim = collider->WorldCenter();
-    Vec3 screen = camera->WorldToScreenPoint(aim);
-    Input::QueuePointerDown({screen.x, screen.y});
+    const Vec3 screen = camera->WorldToScreenPoint(aim);
+    return Vec2{screen.x, screen.y};
+}
+
+bool PlayDriver::TapCell(Int2 cell) {
+    const std::optional<Vec2> screen = CellScreenPoint(cell);
+    if (!screen) return false;
+    Input::QueuePointerDown(*screen);
     _releasePending = true;
-    _lastPress = {screen.x, screen.y};
+    _lastPress = *screen;
     return true;
 }
 

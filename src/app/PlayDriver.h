@@ -56,6 +56,9 @@ public:
 
     // The character a tap on this cell would press, or null.
     StackCharacter* TopCharacterAt(engine::Int2 cell) const;
+    // The screen point (pixels from the bottom-left) a tap on this cell aims at: its top
+    // character's collider centre. None when no character stands there.
+    std::optional<engine::Vec2> CellScreenPoint(engine::Int2 cell) const;
     // Sends a press and release at the character's screen point. False when there is none.
     bool TapCell(engine::Int2 cell);
 

@@ -8,6 +8,7 @@
 
 #include "app/GameScene.h"
 #include "app/PlayDriver.h"
+#include "app/WebGame.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/camera/Camera.h"
@@ -21,6 +22,7 @@
 #include "engine/platform/PngWriter.h"
 #include "engine/platform/SdlHaptics.h"
 #include "engine/platform/TextureStore.h"
+#include "engine/platform/WebHaptics.h"
 #include "engine/platform/Window.h"
 #include "engine/prefs/MemoryPrefsBackend.h"
 #include "engine/prefs/PrefsStore.h"
@@ -28,6 +30,7 @@
 #include "engine/services/DesktopNotifications.h"
 #include "engine/services/Haptics.h"
 #include "engine/services/Services.h"
+#include "engine/services/UnavailableNotifications.h"
 #include "framework/data/LevelData.h"
 #include "framework/level/LevelLoader.h"
 
@@ -174,10 +177,12 @@ void WindowGame::UseServices() {
         Log::Warning("No sound: " + error);
         Audio::SetBackend(std::make_shared<NullAudioBackend>());
     }
-    if (auto haptics = SdlHaptics::Open())
-        Services::UseHaptics(std::move(haptics));
-    else
-        Services::UseHaptics(std::make_unique<NullHaptics>());
+#ifdef __EMSCRIPTEN__
+    std::unique_ptr<HapticsService> haptics = WebHaptics::Open();
+#else
+    std::unique_ptr<HapticsService> haptics = SdlHaptics::Open();
+#endif
+    Services::UseHaptics(haptics ? std::move(haptics) : std::make_unique<NullHaptics>());
 
     if (!_setup.playerData) {
         PrefsStore::Use(std::make_unique<MemoryPrefsBackend>());
@@ -185,6 +190,13 @@ void WindowGame::UseServices() {
         Services::RecordAnalytics();
         return;
     }
+#ifdef __EMSCRIPTEN__
+    // In a browser the save lives in the page's storage, and a page has no reminders.
+    OpenWebSave();
+    Services::UseNotifications(std::make_unique<UnavailableNotifications>("in the browser"));
+    Services::UseAnalytics(std::make_unique<DesktopAnalytics>());
+    return;
+#endif
     // Every value is committed to the save file when it is written, so quitting (or a crash)
     // loses nothing already saved. A damaged file is set aside and reported by OpenFile.
     auto db = PrefsStore::OpenFile(_options.prefsFile);
@@ -195,8 +207,12 @@ void WindowGame::UseServices() {
 
 bool WindowGame::Step() {
     if (_closed) return false;
+#ifdef __EMSCRIPTEN__
+    _events->Poll();  // the browser calls each frame at the screen's pace
+#else
     if (!_setup.manualClock) PaceFrame();
     else _events->Poll();
+#endif
     if (_events->QuitRequested()) {
         Close();
         return false;
@@ -240,27 +256,41 @@ void WindowGame::Close() {
 
 bool WindowGame::Capture(RgbaImage& out) { return _renderer->ReadPixels(out); }
 
-int WindowGame::Run() {
-    const bool screenshot = !_options.screenshot.empty();
-    const bool bench = _options.benchFrames > 0;
-    while (true) {
-        const auto start = std::chrono::steady_clock::now();
-        if (!Step()) return 0;
-        if (bench) {
-            // The first frame loads the level and uploads every mesh: it is not a played frame.
-            if (_frames > 1)
-                _frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-            if (static_cast<int>(_frameMs.size()) >= _options.benchFrames) {
-                PrintBenchFigures();
-                Close();
-                return 0;
-            }
-        }
-        if (screenshot && _frames >= std::max(1, _options.frames) && (!_driver || _driver->ScriptDone())) {
+bool WindowGame::RunFrame(int& exitCode) {
+    exitCode = 0;
+    const auto start = std::chrono::steady_clock::now();
+    if (!Step()) return false;
+    if (_options.benchFrames > 0) {
+        // The first frame loads the level and uploads every mesh: it is not a played frame.
+#ifdef __EMSCRIPTEN__
+        // The browser draws after the frame returns: a frame's time is from its start to the next
+        // frame's start, measured when that one begins.
+        const double ms = std::chrono::duration<double, std::milli>(start - _lastBenchStart).count();
+        _lastBenchStart = start;
+        if (_frames > 2) _frameMs.push_back(ms);
+#else
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (_frames > 1) _frameMs.push_back(ms);
+#endif
+        if (static_cast<int>(_frameMs.size()) >= _options.benchFrames) {
+            PrintBenchFigures();
             Close();
-            return WriteScreenshot();
+            return false;
         }
     }
+    if (!_options.screenshot.empty() && _frames >= std::max(1, _options.frames) && (!_driver || _driver->ScriptDone())) {
+        Close();
+        exitCode = WriteScreenshot();
+        return false;
+    }
+    return true;
+}
+
+int WindowGame::Run() {
+    int exitCode = 0;
+    while (RunFrame(exitCode)) {
+    }
+    return exitCode;
 }
 
 int WindowGame::WriteScreenshot() {
@@ -299,7 +329,11 @@ int RunWindowGame(const Options& options) {
             std::fprintf(stderr, "stack-parade: %s\n", error.c_str());
         return 2;
     }
+#ifdef __EMSCRIPTEN__
+    return RunWebGame(std::move(game));
+#else
     return game->Run();
+#endif
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 //
 // The executable runs it through RunWindowGame; the window tests open the same WindowGame in
 // their own process (hidden, on the manual clock) and drive it with window events.
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,6 +61,9 @@ public:
     // Runs frames until the window is closed, a screenshot is written or a benchmark is done.
     // Returns the process's exit code.
     int Run();
+    // One frame of Run: false once the run is over (closed, screenshot written, benchmark done),
+    // with the process's exit code in `exitCode`. The web build's browser loop calls it.
+    bool RunFrame(int& exitCode);
     // Leaving the game: the scene hears the focus go (reminders are scheduled), once.
     void Close();
 
@@ -102,6 +106,7 @@ private:
     int _frames = 0;
     double _lastFrameStart = 0.0;  // seconds of the steady clock, for frame pacing without vsync
     std::vector<double> _frameMs;  // --bench-frames
+    std::chrono::steady_clock::time_point _lastBenchStart{};  // web build: frame-to-frame times
 };
 
 // The game in a real window, as the command line asks. Returns the process exit code: 0, or 2

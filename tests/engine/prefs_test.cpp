@@ -22,6 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/prefs/MemoryPrefsBackend.h"
+#include "engine/prefs/NotifyingPrefsBackend.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/prefs/SqliteDatabase.h"
 #include "engine/prefs/SqlitePrefsBackend.h"
@@ -482,6 +483,39 @@ TEST(PrefsAsideName, CarriesTheUtcTimeAndNeverReplacesAnEarlierCopy) {
     EXPECT_EQ(second.filename().string(), "prefs.db.corrupt-20240501T120000Z-2");
     WriteBytes(second, "more damage");
     EXPECT_EQ(engine::SqliteDatabase::AsideName(file, t).filename().string(), "prefs.db.corrupt-20240501T120000Z-3");
+}
+
+// A backend whose writes can be made to fail, to see that a failed write tells nobody.
+class FailingBackend : public engine::MemoryPrefsBackend {
+public:
+    bool fail = false;
+    bool Write(std::string_view key, engine::PrefsValue value) override { return !fail && MemoryPrefsBackend::Write(key, value); }
+    bool Erase(std::string_view key) override { return !fail && MemoryPrefsBackend::Erase(key); }
+    bool EraseAll() override { return !fail && MemoryPrefsBackend::EraseAll(); }
+};
+
+TEST(NotifyingPrefsBackend, TellsAfterEveryCommittedChangeAndPassesReadsThrough) {
+    auto inner = std::make_unique<FailingBackend>();
+    FailingBackend* failing = inner.get();
+    int told = 0;
+    PrefsStore store(std::make_unique<engine::NotifyingPrefsBackend>(std::move(inner), [&] { ++told; }));
+    store.SetInt("GlobalLevelIndex", 4);
+    store.SetFloat("SoundEffectVolume", 0.25f);
+    store.DeleteKey("SoundEffectVolume");
+    EXPECT_EQ(told, 3);
+    EXPECT_EQ(store.GetInt("GlobalLevelIndex"), 4);
+    EXPECT_FALSE(store.HasKey("SoundEffectVolume"));
+    EXPECT_EQ(told, 3) << "reads tell nobody";
+
+    failing->fail = true;
+    store.SetInt("GlobalLevelIndex", 5);
+    store.DeleteAll();
+    EXPECT_EQ(told, 3) << "a change that was not committed tells nobody";
+    EXPECT_EQ(store.GetInt("GlobalLevelIndex"), 4);
+    failing->fail = false;
+    store.DeleteAll();
+    EXPECT_EQ(told, 4);
+    EXPECT_FALSE(store.IsPersistent());
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "engine/services/DesktopNotifications.h"
 #include "engine/services/Paths.h"
 #include "engine/services/Services.h"
+#include "engine/services/UnavailableNotifications.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -502,6 +503,19 @@ TEST_F(ServicesTest, SlotsHoldRecordingBackendsUntilTheAppInstallsOthers) {
     ASSERT_NE(fresh, nullptr) << "a reset puts recording backends back";
     EXPECT_TRUE(fresh->Events().empty());
     EXPECT_NE(dynamic_cast<engine::RecordingNotifications*>(&engine::Services::Notifications()), nullptr);
+}
+
+TEST(UnavailableNotifications, SayOnceThatThereAreNoRemindersAndKeepNone) {
+    LogCapture log;
+    engine::UnavailableNotifications reminders("in the browser");
+    reminders.Initialize();
+    EXPECT_EQ(reminders.Schedule("Stack Parade", "Come back!", 3600.0), 0);
+    EXPECT_EQ(reminders.Schedule("Stack Parade", "Your stacks miss you", 7200.0), 0);
+    EXPECT_TRUE(reminders.Pending().empty());
+    EXPECT_FALSE(reminders.Cancel(1));
+    reminders.CancelAll();
+    EXPECT_EQ(log.CountText("Reminders are not available in the browser: none is scheduled."), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0);
 }
 
 }  // namespace

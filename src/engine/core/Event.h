@@ -115,10 +115,11 @@ private:
     template <typename M>
     static uintptr_t MethodKey(M method) {
         // Member pointers cannot be cast to integers; hash their bytes instead.
-        uintptr_t h = 1469598103934665603ull;
+        // FNV-1a in 64 bits, folded to the width of uintptr_t (32 bits in the web build).
+        std::uint64_t h = 1469598103934665603ull;
         const unsigned char* p = reinterpret_cast<const unsigned char*>(&method);
         for (size_t i = 0; i < sizeof(method); ++i) h = (h ^ p[i]) * 1099511628211ull;
-        return h | 1;
+        return static_cast<uintptr_t>(h ^ (h >> 32)) | 1;
     }
 
     SubscriptionId Add(Handler h, const void* owner, uintptr_t method) {

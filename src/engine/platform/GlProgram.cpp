@@ -10,7 +10,7 @@ namespace {
 
 // Desktop GL 3.3 core, or GLES 3.0 where the context is an ES one (phones, the web build).
 std::string Header() {
-    if (!epoxy_is_desktop_gl()) return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+    if (!GlIsDesktop()) return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
     return "#version 330 core\n";
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A linked GL shader program built from the shared GLSL sources (see GlShaders.h).
-#include <epoxy/gl.h>
+#include "engine/platform/GlApi.h"
 
 #include <string>
 

@@ -84,18 +84,17 @@ bool GlUiPass::EnsureFont() {
     }
     if (!_fontTexture) glGenTextures(1, &_fontTexture);
     glBindTexture(GL_TEXTURE_2D, _fontTexture);
+    // Coverage becomes alpha over white, so the vertex colour tints the glyphs. Uploaded as RGBA:
+    // WebGL2 has no texture swizzle to widen a one-channel texture that way.
+    const std::vector<unsigned char>& coverage = _font.Pixels();
+    std::vector<unsigned char> rgba(coverage.size() * 4, 255);
+    for (size_t i = 0; i < coverage.size(); ++i) rgba[i * 4 + 3] = coverage[i];
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, _font.Width(), _font.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                 _font.Pixels().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _font.Width(), _font.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    // Coverage becomes alpha over white, so the vertex colour tints the glyphs.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
     return true;
 }
 

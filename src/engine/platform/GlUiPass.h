@@ -2,7 +2,7 @@
 // Draws the scene's UI (images, raw images, text) in screen space, in UiDrawList order, with the
 // canvas groups' alpha and the masks' clipping. Consecutive items that share a texture and a clip
 // go out in one draw.
-#include <epoxy/gl.h>
+#include "engine/platform/GlApi.h"
 
 #include <memory>
 #include <string>

@@ -33,6 +33,9 @@ public:
     bool HasFocus() const { return _hasFocus; }
     // Called with the new focus state every time it changes.
     void SetFocusCallback(std::function<void(bool)> callback) { _onFocus = std::move(callback); }
+    // Focus lost or regained as the platform tells outside SDL's events (a web page hidden or shown):
+    // held keys and fingers are let go on losing it, and the callback hears every change.
+    void SetFocus(bool focus);
 
     // The engine key for an SDL key code, if the game knows that key.
     static std::optional<Key> MapKey(int sdlKeycode);
@@ -40,7 +43,6 @@ public:
 private:
     Vec2 MousePixels(int x, int y) const;
     Vec2 TouchPixels(float x, float y) const;
-    void SetFocus(bool focus);
 
     Window& _window;
     bool _quit = false;

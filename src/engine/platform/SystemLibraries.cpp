@@ -1,5 +1,12 @@
 #include "engine/platform/SystemLibraries.h"
 
+#ifdef __EMSCRIPTEN__
+// A browser has no display connection to lose and no system libraries to keep.
+namespace engine {
+void OnDisplayLost(const char*, const char*, int) {}
+void KeepSystemLibrariesLoaded() {}
+}  // namespace engine
+#else
 #include <dlfcn.h>
 #include <link.h>
 #include <unistd.h>
@@ -58,3 +65,4 @@ void KeepSystemLibrariesLoaded() {
 }
 
 }  // namespace engine
+#endif

@@ -2,7 +2,7 @@
 // Named pictures for the UI on the GPU. A name is either registered from pixels in memory or found
 // as "<name>.png" in one of the search folders, loaded on first use. A name found nowhere is
 // reported once and drawn as a plain colour.
-#include <epoxy/gl.h>
+#include "engine/platform/GlApi.h"
 
 #include <string>
 #include <unordered_map>

@@ -3,7 +3,6 @@
 #include "engine/platform/SystemLibraries.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <fmt/format.h>
 
@@ -11,6 +10,7 @@
 #include <cstring>
 
 #include "engine/camera/Camera.h"
+#include "engine/platform/GlApi.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
@@ -62,9 +62,18 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         return nullptr;
     }
 
+#ifdef __EMSCRIPTEN__
+    // A browser offers OpenGL ES 3.0 as WebGL2.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    const char* wanted = "OpenGL ES 3.0 (WebGL2)";
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    const char* wanted = "OpenGL 3.3 core";
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
@@ -80,18 +89,25 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     }
     window->_context = SDL_GL_CreateContext(window->_window);
     if (!window->_context) {
-        error = fmt::format("Cannot open a window: no OpenGL 3.3 core context ({})", SDL_GetError());
+        error = fmt::format("Cannot open a window: no {} context ({})", wanted, SDL_GetError());
         return nullptr;
     }
     SDL_GL_MakeCurrent(window->_window, window->_context);
-    if (epoxy_gl_version() < 33) {
-        error = fmt::format("Cannot open a window: OpenGL 3.3 needed, the driver offers {}.{}",
-                            epoxy_gl_version() / 10, epoxy_gl_version() % 10);
+    // Desktop GL 3.3 core, or OpenGL ES 3.0: the shaders are written for both.
+    const int version = GlVersion();
+    if (version < (GlIsDesktop() ? 33 : 30)) {
+        error = fmt::format("Cannot open a window: {} needed, the driver offers {}{}.{}", wanted,
+                            GlIsDesktop() ? "" : "ES ", version / 10, version % 10);
         return nullptr;
     }
     KeepSystemLibrariesLoaded();  // the display's and the GL driver's, now that they are loaded
+#ifdef __EMSCRIPTEN__
+    // The browser shows each frame at the screen's pace: there is no swap interval to set.
+    window->_vsync = true;
+#else
     window->_vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
+#endif
     window->OnResized();
     return window;
 }

@@ -171,7 +171,10 @@ void ReadContents(JsonObject& layer, int width, int height, const AssetDatabase&
         ContentEntry parsedEntry;
         parsedEntry.field = entry.Path();
         int row = -1, column = -1;
-        bool ok = entry.ReadInt("row", row, true) & entry.ReadInt("column", column, true);
+        // Both are read, so a bad row and a bad column are both reported.
+        const bool rowRead = entry.ReadInt("row", row, true);
+        const bool columnRead = entry.ReadInt("column", column, true);
+        bool ok = rowRead && columnRead;
         if (ok && (row < 0 || row >= height)) {
             entry.Error(entry.FieldName("row"),
                         fmt::format("{} is outside the board (rows 0 to {}, 0 is the top row)", row, height - 1));
