@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
+#include <filesystem>
 #include <utility>
 
 #include "app/GameScene.h"
@@ -35,10 +36,27 @@ using namespace engine;
 
 namespace app {
 
+namespace {
+
+// The copies of damaged save files set aside in the save folder (prefs.db.corrupt-...).
+int SetAsideCopies() {
+    std::error_code ec;
+    int count = 0;
+    const std::string prefix = std::string(PrefsStore::kFileName) + ".corrupt-";
+    for (const auto& entry : std::filesystem::directory_iterator(web::kSaveFolder, ec))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) ++count;
+    return count;
+}
+
+}  // namespace
+
 std::shared_ptr<SqliteDatabase> OpenWebSave() {
     setenv(Paths::kDataDirVariable, web::kSaveFolder, 1);
+    const int setAsideBefore = SetAsideCopies();
     std::shared_ptr<SqliteDatabase> db = PrefsStore::OpenFile();
     const web::SaveMode mode = web::PageSaveMode();
+    if (db && SetAsideCopies() > setAsideBefore)
+        web::ShowNotice("Your saved progress was damaged and could not be read. It was set aside, and the game starts afresh.");
     if (!db) {
         web::ShowNotice("Your progress cannot be saved this time: the save could not be opened. The game plays on.");
     } else if (mode == web::SaveMode::Own) {
@@ -117,6 +135,7 @@ private:
         state["settingsOpen"] = SettingsOpen();
         state["frames"] = _game->FramesRun();
         state["saved"] = PrefsStore::Instance().IsPersistent();
+        state["focus"] = _game->Events().HasFocus();
         const Int2 pixels = _game->GetWindow().PixelSize();
         state["pixels"] = {pixels.x, pixels.y};
         nlohmann::json buttons = nlohmann::json::object();
