@@ -31,6 +31,8 @@ int64_t ResidentKilobytes() {
 int64_t HeapInUseKilobytes() {
 #ifdef SP_WITH_ASAN
     return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes() / 1024);
+#elif defined(__EMSCRIPTEN__)
+    return static_cast<int64_t>(mallinfo().uordblks / 1024);  // the web build's C library has no mallinfo2
 #else
     return static_cast<int64_t>(mallinfo2().uordblks / 1024);
 #endif
