@@ -196,12 +196,12 @@ TEST_F(HeadlessRun, AutoplayTapsReadyStacksUntilTheLevelIsDecided) {
 }
 
 TEST_F(HeadlessRun, ARunWithoutTapsIsUnfinishedAndAGlobalIndexPicksItsLevel) {
-    options.level = 2;
+    options.level = 4;
     ASSERT_EQ(Run(), 0) << errors;
     const json report = Report();
     ASSERT_NO_FATAL_FAILURE(ExpectWellFormed(report));
     EXPECT_EQ(report["level"], json("Level3"));
-    EXPECT_EQ(report["globalIndex"], 2);
+    EXPECT_EQ(report["globalIndex"], 4);
     EXPECT_EQ(report["result"], json("unfinished"));
     EXPECT_TRUE(Events(report, "tap").empty());
     EXPECT_TRUE(report["row"].empty());

@@ -173,7 +173,7 @@ TEST_F(GameJourneyTest, APlayerWinsLosesChangesSettingsPicksALevelAndComesBackTo
     if (HasFatalFailure()) return;
     ASSERT_TRUE(UntilPageShown(Ui().inGamePage));
     EXPECT_EQ(_LMR::GameManager::CurrentState(), _LMR::GameState::InGame);
-    EXPECT_EQ(LevelName(), "Level3");
+    EXPECT_EQ(LevelName(), "Main02");
     EXPECT_EQ(Ui().levelNumberText->GetText(), "Level 3");
     ASSERT_TRUE(window->UntilIdle());
     StackCharacter* ready = AnyReadyTop();
@@ -188,7 +188,7 @@ TEST_F(GameJourneyTest, APlayerWinsLosesChangesSettingsPicksALevelAndComesBackTo
     OpenSession();
     if (!window) return;
     ASSERT_TRUE(UntilPageShown(Ui().inGamePage));
-    EXPECT_EQ(LevelName(), "Level3");
+    EXPECT_EQ(LevelName(), "Main02");
     EXPECT_NEAR(PrefsStore::Instance().GetFloat(_LMR::SoundManager::kBackgroundMusicVolumeKey, -1.0f), musicVolume, 1e-4f);
     ClickButton(*Ui().settingsButton);
     ASSERT_TRUE(window->Frames(10));

@@ -93,7 +93,7 @@ TEST_F(WindowGameCommandTest, BenchFramesPrintsTheFrameTimesAndDrawCallsOfTheLev
     if (!GameWindow::CanOpenWindow(true, why)) GTEST_SKIP() << why;
     app::Options options = DefaultOptions();
     options.benchFrames = 12;
-    options.level = 11;  // level 12, the biggest board
+    options.level = 31;  // Level12, the biggest board
     ::testing::internal::CaptureStdout();
     const int code = app::RunWindowGame(options);
     const std::string out = ::testing::internal::GetCapturedStdout();
@@ -181,7 +181,7 @@ TEST_F(WindowGameCommandTest, TheInstalledFontIsFoundWithoutAComplaint) {
 
 TEST_F(WindowGameCommandTest, DeveloperKeysSkipToTheNextPartAndClearTheLevel) {
     app::Options options = DefaultOptions();
-    options.level = 7;  // level 8 has two parts
+    options.level = 44;  // Level8 has two parts
     OPEN_GAME_OR_RETURN(options);
     ASSERT_TRUE(window->UntilIdle());
     auto partShown = [&](int index) {

@@ -3,6 +3,7 @@
 // Levels are read-only while the game runs; the randomizing hooks below are authoring aids that
 // no step of the game calls.
 #include <span>
+#include <string>
 #include <vector>
 
 #include "framework/data/BaseLevelData.h"
@@ -38,6 +39,9 @@ public:
     bool isHardLevel = false;
     const LevelDataRandomizer* levelDataRandomizer = nullptr;  // "Randomize settings"
     bool randomizeOnLoad = false;
+    // Authored: the difficulty tier the level is made for ("tutorial", "easy", "normal", "hard",
+    // "very hard"). The level tools and their tests read it; the game does not.
+    std::string tier;
     std::vector<const LevelPartData*> levelParts;
 };
 

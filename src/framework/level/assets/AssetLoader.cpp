@@ -120,6 +120,7 @@ private:
         json.ReadInt("seed", level->seed);
         json.ReadBool("isHardLevel", level->isHardLevel);
         json.ReadBool("randomizeOnLoad", level->randomizeOnLoad);
+        json.ReadString("tier", level->tier);
         level->levelDataRandomizer = ReadRandomizer(json);
 
         const nlohmann::json* parts = json.Get("parts");
