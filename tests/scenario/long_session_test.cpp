@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <algorithm>
 #include <string>
 
 #include "app/CommandLine.h"
@@ -38,13 +40,21 @@ TEST(LongSession, AHundredLevelsEndAndTheMemoryHeldStaysFlat) {
     EXPECT_EQ(result["unfinished"], json(0)) << "every level is won or lost";
     for (const json& level : levels) EXPECT_NE(level["result"], json("unfinished")) << level.dump();
 
-    // The heap in live use (under the sanitizers, without the freed memory they hold back) and the
-    // objects of the scene, at the fiftieth level and at the last.
-    const json& fiftieth = levels[49];
+    // The pools grow until the biggest board has been played, so the count is taken from the first
+    // level after which every level is one already played (the procedural ones repeat), and never
+    // before the fiftieth. From there the heap in live use (under the sanitizers, without the freed
+    // memory they hold back) and the objects of the scene stay where they are.
+    std::set<std::string> seen;
+    size_t settled = 0;
+    for (size_t i = 0; i < levels.size(); ++i)
+        if (seen.insert(levels[i]["level"].get<std::string>()).second) settled = i + 1;
+    settled = std::max<size_t>(settled, 49);
+    ASSERT_LT(settled + 10, levels.size()) << "the session must play repeats for a while";
+    const json& from = levels[settled];
     const json& last = levels[99];
-    EXPECT_LE(last["heapKB"].get<double>(), fiftieth["heapKB"].get<double>() * 1.05)
-        << "heap " << fiftieth["heapKB"] << " KB at level 50, " << last["heapKB"] << " KB at level 100";
-    EXPECT_EQ(last["sceneObjects"], fiftieth["sceneObjects"]);
+    EXPECT_LE(last["heapKB"].get<double>(), from["heapKB"].get<double>() * 1.05)
+        << "heap " << from["heapKB"] << " KB at level " << settled + 1 << ", " << last["heapKB"] << " KB at level 100";
+    EXPECT_EQ(last["sceneObjects"], from["sceneObjects"]) << "from level " << settled + 1;
     EXPECT_GT(last["residentKB"].get<int>(), 0);
     engine::ResetProcessState();
 }

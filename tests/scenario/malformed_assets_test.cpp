@@ -174,7 +174,8 @@ std::vector<MalformedAsset> Catalogue() {
           "templateKind: 'boxy' is not a template kind");
     other("EntityTypeIsADirectory", "entity_types/Red.json", DirectoryInstead(),
           "parts[0].layers[0].grid, row 0, column 2: unknown type code 'R'", "levels/Level1.json: ");
-    other("LevelIsADirectory", kLevel, DirectoryInstead(), "levels[4]: no level file levels/Level5.json",
+    // The first main level, so its place in the list stays put when levels are added.
+    other("LevelIsADirectory", "levels/Level1.json", DirectoryInstead(), "levels[0]: no level file levels/Level1.json",
           "containers/main.json: ");
     other("ContainerNotAList", "containers/main.json", Text(R"({ "levels": "Level1.json" })"), "levels: expected a list of strings");
     other("ContainerGarbage", "containers/main.json", Garbage(300), "bad JSON");
