@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/gtx/spline.hpp>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -54,14 +56,8 @@ Vec3 TweenPath::SegmentPoint(int segment, float u) const {
             return v * v * v * p0 + 3.0f * v * v * u * p1 + 3.0f * v * u * u * p2 + u * u * u * p3;
         }
         case PathType::CatmullRom: {
-            const Vec3 p0 = CatmullRomPoint(segment - 1);
-            const Vec3 p1 = CatmullRomPoint(segment);
-            const Vec3 p2 = CatmullRomPoint(segment + 1);
-            const Vec3 p3 = CatmullRomPoint(segment + 2);
-            const float u2 = u * u;
-            const float u3 = u2 * u;
-            return 0.5f * (2.0f * p1 + (p2 - p0) * u + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * u2 +
-                           (3.0f * p1 - p0 - 3.0f * p2 + p3) * u3);
+            return glm::catmullRom(CatmullRomPoint(segment - 1), CatmullRomPoint(segment), CatmullRomPoint(segment + 1),
+                                   CatmullRomPoint(segment + 2), u);
         }
         case PathType::Linear: {
             const Vec3& a = _points[static_cast<size_t>(segment)];
