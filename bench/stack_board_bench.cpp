@@ -56,7 +56,7 @@ struct Board {
                       }};
         for (SubWallType kind : kAllSubWallTypes) {
             pieces.push_back(std::make_unique<engine::Prefab>(WallPieces::MakePrefab(kind, WallPieceLook{})));
-            wallSettings.typeToPrefab.Add(kind, pieces.back().get());
+            wallSettings.typeToPrefab.emplace(kind, pieces.back().get());
         }
         using M = VerticalHorizontalDiagonal;
         wallSettings.maskToType = {{M::None, SubWallType::Corner},       {M::Diagonal, SubWallType::Corner},

@@ -216,7 +216,7 @@ void ReadCharacter(JsonObject& o, CharacterPrefabValues& c) {
             entry.Warning(entry.FieldName("emblem"), "missing; using an emblem no other type wears");
         }
         entry.WarnAboutUnknownFields();
-        c.types.Set(it.key(), look);
+        c.types[it.key()] = look;
     }
 }
 
@@ -347,7 +347,7 @@ void ReadEffect(JsonObject& o, EffectValues& e) {
     p.playOnEnable = true;  // a pooled copy plays each time it is handed out
 }
 
-void ReadEffects(JsonObject& o, engine::OrderedDictionary<std::string, EffectValues>& effects) {
+void ReadEffects(JsonObject& o, engine::OrderedMap<std::string, EffectValues>& effects) {
     const json* v = o.Get("effects");
     if (v == nullptr) {
         o.Warning("effects", "missing; using the default effects");
@@ -363,12 +363,12 @@ void ReadEffects(JsonObject& o, engine::OrderedDictionary<std::string, EffectVal
     }
     for (auto it = v->begin(); it != v->end(); ++it) {
         EffectValues values;
-        if (const EffectValues* known = defaults.Find(it.key())) values = *known;
+        if (const EffectValues* known = engine::Lookup(defaults, it.key())) values = *known;
         JsonObject entry(it.value(), o.File(), fmt::format("effects.{}", it.key()), o.Messages());
         if (!entry.IsObject()) continue;
         ReadEffect(entry, values);
         entry.WarnAboutUnknownFields();
-        effects.Set(it.key(), values);
+        effects[it.key()] = values;
     }
 }
 
@@ -416,20 +416,20 @@ bool ParseColor(const json& value, Color& out) {
     return false;
 }
 
-engine::OrderedDictionary<std::string, EffectValues> PrefabConfig::DefaultEffects() {
-    engine::OrderedDictionary<std::string, EffectValues> effects;
+engine::OrderedMap<std::string, EffectValues> PrefabConfig::DefaultEffects() {
+    engine::OrderedMap<std::string, EffectValues> effects;
     // Splinters of the box flying out and falling.
-    effects.Set("Box_Explosion", Burst({0.0f, 0.4f, 0.0f}, 22, 0.35f, 0.6f, 2.0f, 4.0f, 0.1f, 0.2f,
-                                       Color(0.78f, 0.58f, 0.35f, 1.0f), 0.4f, 0.8f, 0.3f));
+    effects["Box_Explosion"] = Burst({0.0f, 0.4f, 0.0f}, 22, 0.35f, 0.6f, 2.0f, 4.0f, 0.1f, 0.2f,
+                                       Color(0.78f, 0.58f, 0.35f, 1.0f), 0.4f, 0.8f, 0.3f);
     // A spray of light where characters come out of a pipe.
-    effects.Set("Pipe_Spawn", Burst({0.0f, 0.3f, 0.0f}, 16, 0.4f, 0.6f, 1.2f, 2.6f, 0.08f, 0.16f,
-                                    Color(0.81f, 0.94f, 1.0f, 1.0f), 0.2f, 0.5f, 0.2f));
+    effects["Pipe_Spawn"] = Burst({0.0f, 0.3f, 0.0f}, 16, 0.4f, 0.6f, 1.2f, 2.6f, 0.08f, 0.16f,
+                                    Color(0.81f, 0.94f, 1.0f, 1.0f), 0.2f, 0.5f, 0.2f);
     // A little dust at the feet of a character setting off.
-    effects.Set("Walk", Burst({0.0f, 0.05f, 0.0f}, 6, 0.3f, 0.5f, 0.3f, 0.8f, 0.1f, 0.16f,
-                              Color(0.91f, 0.89f, 0.82f, 0.8f), 1.8f, -0.05f, 0.15f));
+    effects["Walk"] = Burst({0.0f, 0.05f, 0.0f}, 6, 0.3f, 0.5f, 0.3f, 0.8f, 0.1f, 0.16f,
+                              Color(0.91f, 0.89f, 0.82f, 0.8f), 1.8f, -0.05f, 0.15f);
     // The cloud a matched character vanishes in.
-    effects.Set("Poof", Burst({0.0f, 0.3f, 0.0f}, 14, 0.3f, 0.5f, 0.8f, 1.8f, 0.18f, 0.28f, Color::White(), 1.6f,
-                              -0.1f, 0.2f));
+    effects["Poof"] = Burst({0.0f, 0.3f, 0.0f}, 14, 0.3f, 0.5f, 0.8f, 1.8f, 0.18f, 0.28f, Color::White(), 1.6f,
+                              -0.1f, 0.2f);
     return effects;
 }
 

@@ -16,7 +16,7 @@
 #include "engine/core/Math.h"
 #include "engine/particles/ParticleSettings.h"
 #include "engine/render/Emblem.h"
-#include "engine/ui/OrderedDictionary.h"
+#include "engine/core/OrderedMap.h"
 #include "game/CharacterAnimation.h"
 
 namespace _LMR {
@@ -49,7 +49,7 @@ struct CharacterPrefabValues {
     float inactiveSaturation = 0.35f;  // 0 grey .. 1 the type's colour
     float inactiveBrightness = 0.72f;  // multiplies the colour
     // Looks by the type's `type` string.
-    engine::OrderedDictionary<std::string, CharacterTypeLook> types;
+    engine::OrderedMap<std::string, CharacterTypeLook> types;
 };
 
 struct BoxPrefabValues {
@@ -103,10 +103,10 @@ struct PrefabConfig {
     PipePrefabValues pipe;
     WallPrefabValues wall;
     // Effect name to its values, in the file's order. The defaults hold the four the game asks for.
-    engine::OrderedDictionary<std::string, EffectValues> effects = DefaultEffects();
+    engine::OrderedMap<std::string, EffectValues> effects = DefaultEffects();
     TutorialHandValues tutorialHand;
 
-    static engine::OrderedDictionary<std::string, EffectValues> DefaultEffects();
+    static engine::OrderedMap<std::string, EffectValues> DefaultEffects();
 
     // assets/prefabs.json of source. A missing file gives the defaults with a warning.
     static PrefabConfig Load(const _LMR::AssetSource& source, std::string_view relativePath = kFileName);

@@ -277,7 +277,7 @@ void PrefabLibrary::SettleCharacterLooks(const PrefabConfig& config,
     for (const _LMR::GridEntityType* type : entityTypes) {
         if (type == nullptr || !type->HasTemplate() || Classify(*type, config) != TemplateOf::Character) continue;
         if (_looks.count(type->Type()) != 0) continue;  // two assets of one type string are one kind
-        const CharacterTypeLook* authored = config.character.types.Find(type->Type());
+        const CharacterTypeLook* authored = engine::Lookup(config.character.types, type->Type());
         CharacterLook look;
         look.color = authored && authored->color ? *authored->color : type->GetColor();
         look.emblem = authored && authored->emblem ? *authored->emblem : freeEmblem();
@@ -390,7 +390,7 @@ PrefabLibrary::Resolver PrefabLibrary::GetResolver() const {
 }
 
 void PrefabLibrary::FillFxTable(_LMR::FxManager::FxTable& table) const {
-    for (const auto& [name, offset] : _effects) table.Set(name, _LMR::FxManager::FxData{Find(name), offset});
+    for (const auto& [name, offset] : _effects) table[name] = _LMR::FxManager::FxData{Find(name), offset};
 }
 
 int PrefabLibrary::BindWallPieces(WallSettings& wallSettings) const {

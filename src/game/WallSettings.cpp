@@ -51,11 +51,13 @@ VerticalHorizontalDiagonal NeighbourMaskFromString(std::string_view name) {
 }
 
 bool WallSettings::TryGetType(VerticalHorizontalDiagonal mask, SubWallType& subWallType) const {
-    return maskToType.TryGet(mask, subWallType);
+    const SubWallType* found = engine::Lookup(maskToType, mask);
+    if (found) subWallType = *found;
+    return found != nullptr;
 }
 
 bool WallSettings::TryGetPrefab(SubWallType type, const engine::Prefab*& prefab) const {
-    const engine::Prefab* const* found = typeToPrefab.Find(type);
+    const engine::Prefab* const* found = engine::Lookup(typeToPrefab, type);
     if (!found || !*found) return false;
     prefab = *found;
     return true;

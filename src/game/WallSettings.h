@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "engine/core/Math.h"
-#include "engine/ui/OrderedDictionary.h"
+#include "engine/core/OrderedMap.h"
 #include "framework/grid/CornerType.h"
 #include "framework/data/DataAsset.h"
 
@@ -62,9 +62,9 @@ VerticalHorizontalDiagonal NeighbourMaskFromString(std::string_view name);
 class WallSettings : public _LMR::DataAsset {
 public:
     using DataAsset::DataAsset;
-    using PrefabTable = engine::OrderedDictionary<SubWallType, const engine::Prefab*>;
-    using PrefabNameTable = engine::OrderedDictionary<SubWallType, std::string>;
-    using TypeTable = engine::OrderedDictionary<VerticalHorizontalDiagonal, SubWallType>;
+    using PrefabTable = engine::OrderedMap<SubWallType, const engine::Prefab*>;
+    using PrefabNameTable = engine::OrderedMap<SubWallType, std::string>;
+    using TypeTable = engine::OrderedMap<VerticalHorizontalDiagonal, SubWallType>;
 
     float WallScale() const { return wallScale; }
     engine::Vec3 PositionOffset() const { return positionOffset; }
@@ -88,7 +88,7 @@ public:
     template <typename Resolver>
     int BindPrefabs(Resolver&& resolve) {
         int missing = 0;
-        typeToPrefab.Clear();
+        typeToPrefab.clear();
         for (const auto& [type, name] : typeToPrefabName) {
             const engine::Prefab* prefab = resolve(std::string_view(name));
             if (!prefab) {
@@ -96,7 +96,7 @@ public:
                 ReportUnknownPrefab(type, name);
                 continue;
             }
-            typeToPrefab.Set(type, prefab);
+            typeToPrefab[type] = prefab;
         }
         return missing;
     }

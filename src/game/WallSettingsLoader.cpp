@@ -92,7 +92,7 @@ bool ParsePrefabName(const json& value, std::string& out, std::string& reason) {
 
 // Reads a table written as an object {key: value} or a list of {"key", "value"} entries.
 template <typename K, typename V, typename ReadKey, typename ReadValue>
-void ReadTable(JsonObject& object, std::string_view key, engine::OrderedDictionary<K, V>& out, ReadKey readKey,
+void ReadTable(JsonObject& object, std::string_view key, engine::OrderedMap<K, V>& out, ReadKey readKey,
                ReadValue readValue) {
     const json* table = object.Get(key);
     if (table == nullptr) return;
@@ -105,7 +105,7 @@ void ReadTable(JsonObject& object, std::string_view key, engine::OrderedDictiona
             object.Error(where, reason);
             return;
         }
-        if (!out.Add(parsedKey, std::move(parsedValue)))
+        if (!out.emplace(parsedKey, std::move(parsedValue)).second)
             object.Error(where, fmt::format("{} is listed twice", _LMR::JsonPreview(k)));
     };
     if (table->is_object()) {
@@ -131,18 +131,18 @@ void WarnAboutBareQuarters(JsonObject& object, const WallSettings& settings) {
     bool usesFull = false;
     for (VerticalHorizontalDiagonal mask : kAllNeighbourMasks) {
         SubWallType kind{};
-        if (!settings.maskToType.TryGet(mask, kind)) {
+        if (!settings.TryGetType(mask, kind)) {
             object.Warning(object.FieldName("maskToType"),
                            fmt::format("no kind for the mask {}: such quarters stay bare", ToString(mask)));
             continue;
         }
-        if (!settings.typeToPrefabName.Contains(kind))
+        if (settings.typeToPrefabName.count(kind) == 0)
             object.Warning(object.FieldName("typeToPrefab"),
                            fmt::format("no prefab for {}, which the mask {} uses", ToString(kind), ToString(mask)));
         usesFull = usesFull || kind == SubWallType::Full;
     }
     // A full quarter in a corner of the board becomes the special corner piece.
-    if (usesFull && !settings.typeToPrefabName.Contains(SubWallType::SpecialCorner))
+    if (usesFull && settings.typeToPrefabName.count(SubWallType::SpecialCorner) == 0)
         object.Warning(object.FieldName("typeToPrefab"),
                        "no prefab for SpecialCorner: full quarters in the board's corners stay bare");
 }

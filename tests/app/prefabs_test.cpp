@@ -266,7 +266,7 @@ TEST_F(PrefabsTest, EveryCharacterTypeHasItsOwnColourAndItsOwnEmblem) {
         colours.push_back(c);
         EXPECT_TRUE(emblems.insert(ready->GetEmblem()).second) << engine::ToString(ready->GetEmblem()) << " worn twice";
         // The look prefabs.json gives the type.
-        const app::CharacterTypeLook* authored = config.character.types.Find(type->Type());
+        const app::CharacterTypeLook* authored = engine::Lookup(config.character.types, type->Type());
         ASSERT_NE(authored, nullptr);
         EXPECT_EQ(c, *authored->color);
         EXPECT_EQ(ready->GetEmblem(), *authored->emblem);
@@ -325,7 +325,7 @@ TEST_F(PrefabsTest, AMatchedCharacterIsBackAtRestWhenReused) {
 // ---- Walls, effects, the hand ----
 
 TEST_F(PrefabsTest, EveryWallPieceTheSettingsNameIsBuiltAndBound) {
-    ASSERT_FALSE(wallSettings->typeToPrefabName.Empty());
+    ASSERT_FALSE(wallSettings->typeToPrefabName.empty());
     for (const auto& [kind, name] : wallSettings->typeToPrefabName) {
         SCOPED_TRACE(name);
         const engine::Prefab* bound = nullptr;
@@ -349,13 +349,13 @@ class EffectTest : public PrefabsTest, public ::testing::WithParamInterface<cons
 
 TEST_P(EffectTest, PlaysAtItsOffsetAndGoesBackToThePoolWhenItsParticlesStop) {
     const std::string name = GetParam();
-    const _LMR::FxManager::FxData* entry = fx->StringToFxPrefab().Find(name);
+    const _LMR::FxManager::FxData* entry = engine::Lookup(fx->StringToFxPrefab(), name);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->prefab, library.Find(name));
     const Vec3 at(1.0f, 0.0f, -2.0f);
     GameObject* copy = fx->SpawnFx(name, at, engine::QuatIdentity());
     ASSERT_NE(copy, nullptr);
-    EXPECT_TRUE(Near(copy->transform().Position(), at + config.effects.Find(name)->offset));
+    EXPECT_TRUE(Near(copy->transform().Position(), at + engine::Lookup(config.effects, name)->offset));
     ASSERT_NE(copy->GetComponent<_LMR::PooledParticleSystem>(), nullptr);
     auto* particles = copy->GetComponent<engine::ParticleSystem>();
     ASSERT_NE(particles, nullptr);
@@ -455,20 +455,20 @@ INSTANTIATE_TEST_SUITE_P(
         FallbackCase{"MissingEffect", R"({ "effects": { "Walk": { "rate": 3 } } })", LogLevel::Warning,
                      "prefabs.json: effects.Poof: missing; using the default effect",
                      [](const PrefabConfig& c) {
-                         return c.effects.Contains("Poof") && c.effects.Find("Walk")->particles.emissionRate == 3.0f &&
-                                c.effects.Find("Walk")->particles.bursts.size() == 1;  // the rest of Walk's defaults
+                         return c.effects.count("Poof") != 0 && c.effects.at("Walk").particles.emissionRate == 3.0f &&
+                                c.effects.at("Walk").particles.bursts.size() == 1;  // the rest of Walk's defaults
                      }},
         FallbackCase{"MissingEffectField", R"({ "effects": { "Walk": { "rate": 3 } } })", LogLevel::Warning,
                      "prefabs.json: effects.Walk.lifetime: missing; using [0.3, 0.5]",
-                     [](const PrefabConfig& c) { return c.effects.Find("Walk")->particles.startLifetimeMax == 0.5f; }},
+                     [](const PrefabConfig& c) { return c.effects.at("Walk").particles.startLifetimeMax == 0.5f; }},
         FallbackCase{"MissingTypeEmblem", R"({ "character": { "types": { "Red": { "color": "#FF0000" } } } })",
                      LogLevel::Warning, "prefabs.json: character.types.Red.emblem: missing; using an emblem no other type wears",
                      [](const PrefabConfig& c) {
-                         const auto* red = c.character.types.Find("Red");
+                         const auto* red = engine::Lookup(c.character.types, "Red");
                          return red && red->color == Color(1, 0, 0, 1) && !red->emblem;
                      }},
         FallbackCase{"BadJson", "{ \"cell\": ", LogLevel::Error, "prefabs.json: bad JSON",
-                     [](const PrefabConfig& c) { return c.character.speed == 6.0f && c.effects.Count() == 4; }}),
+                     [](const PrefabConfig& c) { return c.character.speed == 6.0f && c.effects.size() == 4; }}),
     [](const ::testing::TestParamInfo<FallbackCase>& info) { return std::string(info.param.name); });
 
 TEST(PrefabConfigTest, AMissingFileGivesTheDefaultsWithAWarning) {
@@ -480,7 +480,7 @@ TEST(PrefabConfigTest, AMissingFileGivesTheDefaultsWithAWarning) {
     ASSERT_FALSE(log.Lines().empty());
     EXPECT_NE(log.Lines().front().text.find("prefabs.json: cannot be read"), std::string::npos);
     EXPECT_EQ(config.character.speed, 6.0f);
-    for (const char* name : {"Box_Explosion", "Pipe_Spawn", "Walk", "Poof"}) EXPECT_TRUE(config.effects.Contains(name)) << name;
+    for (const char* name : {"Box_Explosion", "Pipe_Spawn", "Walk", "Poof"}) EXPECT_EQ(config.effects.count(name), 1u) << name;
 }
 
 TEST(PrefabConfigTest, ColoursReadAsHexOrLists) {
@@ -500,7 +500,7 @@ TEST(PrefabConfigTest, ColoursReadAsHexOrLists) {
 TEST(PrefabLibraryTest, ATypeMissingFromTheFileTakesItsOwnColourAndAFreeEmblem) {
     engine::ResetProcessState();
     PrefabConfig config;
-    config.character.types.Set("Red", {Color(1, 0, 0, 1), engine::Emblem::Circle});
+    config.character.types["Red"] = {Color(1, 0, 0, 1), engine::Emblem::Circle};
     _LMR::GridEntityType red("Red"), teal("Teal");
     red.type = "Red";
     red.prefabName = "Character_Red";
@@ -523,8 +523,8 @@ TEST(PrefabLibraryTest, ATypeMissingFromTheFileTakesItsOwnColourAndAFreeEmblem) 
 TEST(PrefabLibraryTest, TwoTypesThatLookAlikeAreReported) {
     engine::ResetProcessState();
     PrefabConfig config;
-    config.character.types.Set("A", {Color(1, 0, 0, 1), engine::Emblem::Star});
-    config.character.types.Set("B", {Color(0, 0, 1, 1), engine::Emblem::Star});
+    config.character.types["A"] = {Color(1, 0, 0, 1), engine::Emblem::Star};
+    config.character.types["B"] = {Color(0, 0, 1, 1), engine::Emblem::Star};
     _LMR::GridEntityType a("A"), b("B");
     a.type = "A";
     a.prefabName = "Character_A";

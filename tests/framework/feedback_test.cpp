@@ -69,7 +69,7 @@ protected:
     void TearDown() override { engine::ResetProcessState(); }
 
     void Register(const std::string& name, const Prefab& prefab, Vec3 offset = Vec3(0.0f)) {
-        fx->StringToFxPrefab().Set(name, FxManager::FxData{&prefab, offset});
+        fx->StringToFxPrefab()[name] = FxManager::FxData{&prefab, offset};
     }
     void Seconds(float s) { loop.StepFrames(static_cast<int>(s * 10.0f + 0.5f)); }
 
@@ -88,7 +88,7 @@ protected:
 };
 
 TEST_F(FxManagerTest, UnknownNamesAndEmptyEntriesSpawnNothingAndLogNothing) {
-    fx->StringToFxPrefab().Set("Pipe_Spawn", FxManager::FxData{});  // authored without a template
+    fx->StringToFxPrefab()["Pipe_Spawn"] = FxManager::FxData{};  // authored without a template
     engine::LogCapture log;
     const size_t objectsBefore = scene.Objects().size();
 

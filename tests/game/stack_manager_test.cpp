@@ -339,8 +339,8 @@ TEST_F(StackManagerTest, WalksAndMatchesGiveTheirSoundsEffectsAndVibrations) {
     auto* fx = world.scene.CreateObject("Fx")->AddComponent<_LMR::FxManager>();
     engine::Prefab walk{"Walk", [](engine::Scene& s) { return s.CreateObject("WalkFx"); }};
     engine::Prefab poof{"Poof", [](engine::Scene& s) { return s.CreateObject("PoofFx"); }};
-    fx->StringToFxPrefab().Add("Walk", _LMR::FxManager::FxData{&walk, Vec3(0.0f)});
-    fx->StringToFxPrefab().Add("Poof", _LMR::FxManager::FxData{&poof, Vec3(0.0f)});
+    fx->StringToFxPrefab().emplace("Walk", _LMR::FxManager::FxData{&walk, Vec3(0.0f)});
+    fx->StringToFxPrefab().emplace("Poof", _LMR::FxManager::FxData{&poof, Vec3(0.0f)});
     auto count = [&](const char* name, const engine::Transform* parent) {
         int n = 0;
         for (const auto& o : world.scene.Objects())

@@ -114,9 +114,9 @@ TEST(WallSettingsTest, NamesRoundTrip) {
 TEST(WallSettingsTest, LookupsFailForMissingEntriesAndUnboundPrefabs) {
     WallSettings settings("WallSettings");
     engine::Prefab full{"Full", nullptr};
-    settings.maskToType.Add(Mask::VerticalHorizontalDiagonal, SubWallType::Full);
-    settings.typeToPrefab.Add(SubWallType::Full, &full);
-    settings.typeToPrefab.Add(SubWallType::Corner, nullptr);
+    settings.maskToType.emplace(Mask::VerticalHorizontalDiagonal, SubWallType::Full);
+    settings.typeToPrefab.emplace(SubWallType::Full, &full);
+    settings.typeToPrefab.emplace(SubWallType::Corner, nullptr);
 
     SubWallType kind = SubWallType::Inner;
     EXPECT_TRUE(settings.TryGetType(Mask::VerticalHorizontalDiagonal, kind));
@@ -137,8 +137,8 @@ TEST(WallSettingsTest, LookupsFailForMissingEntriesAndUnboundPrefabs) {
 TEST(WallSettingsTest, BindPrefabsResolvesNamesAndReportsUnknownOnes) {
     LogCapture log;
     WallSettings settings("Walls");
-    settings.typeToPrefabName.Add(SubWallType::Full, "Piece_Full");
-    settings.typeToPrefabName.Add(SubWallType::Inner, "Piece_Missing");
+    settings.typeToPrefabName.emplace(SubWallType::Full, "Piece_Full");
+    settings.typeToPrefabName.emplace(SubWallType::Inner, "Piece_Missing");
     engine::Prefab full{"Piece_Full", nullptr};
     const int missing = settings.BindPrefabs(
         [&](std::string_view name) -> const engine::Prefab* { return name == "Piece_Full" ? &full : nullptr; });
@@ -188,8 +188,8 @@ TEST_F(WallSettingsLoaderTest, ReadsEveryFieldInEitherTableForm) {
     EXPECT_FLOAT_EQ(settings->WallScale(), 2.0f);
     EXPECT_FLOAT_EQ(settings->defaultPositionOffset, 0.3f);
     EXPECT_FLOAT_EQ(settings->straightPositionOffset, 0.2f);
-    EXPECT_EQ(*settings->typeToPrefabName.Find(SubWallType::Full), "A");
-    EXPECT_EQ(*settings->typeToPrefabName.Find(SubWallType::SpecialCorner), "B");
+    EXPECT_EQ(settings->typeToPrefabName.at(SubWallType::Full), "A");
+    EXPECT_EQ(settings->typeToPrefabName.at(SubWallType::SpecialCorner), "B");
     SubWallType kind{};
     ASSERT_TRUE(settings->TryGetType(Mask::VerticalHorizontal, kind));
     EXPECT_EQ(kind, SubWallType::Inner);
@@ -271,7 +271,7 @@ TEST_F(WallSettingsLoaderTest, TheShippedAssetIsCompleteAndSensible) {
     for (Mask mask : kAllNeighbourMasks) {
         SubWallType kind{};
         ASSERT_TRUE(settings->TryGetType(mask, kind)) << ToString(mask);
-        EXPECT_TRUE(settings->typeToPrefabName.Contains(kind)) << ToString(kind);
+        EXPECT_EQ(settings->typeToPrefabName.count(kind), 1u) << ToString(kind);
     }
     auto kindOf = [&](Mask mask) {
         SubWallType kind{};
@@ -289,7 +289,7 @@ TEST_F(WallSettingsLoaderTest, TheShippedAssetIsCompleteAndSensible) {
     EXPECT_EQ(kindOf(Mask::HorizontalDiagonal), SubWallType::Horizontal);
     EXPECT_EQ(kindOf(Mask::VerticalHorizontal), SubWallType::Inner);
     for (SubWallType kind : kAllSubWallTypes)
-        EXPECT_EQ(*settings->typeToPrefabName.Find(kind), WallPieces::PrefabName(kind));
+        EXPECT_EQ(settings->typeToPrefabName.at(kind), WallPieces::PrefabName(kind));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -503,8 +503,8 @@ TEST_F(WallObstacleTest, ScaleAndOffsetMoveThePiecesAndTheirParent) {
 }
 
 TEST_F(WallObstacleTest, AQuarterWithoutKindOrTemplateStaysBare) {
-    wallSettings.maskToType.Remove(VerticalHorizontalDiagonal::None);
-    wallSettings.typeToPrefab.Remove(SubWallType::Horizontal);
+    wallSettings.maskToType.erase(VerticalHorizontalDiagonal::None);
+    wallSettings.typeToPrefab.erase(SubWallType::Horizontal);
     Play({{". . .", ". . .", "# . ."}});
     // TopLeft and BottomLeft are Horizontal (no template), TopRight and BottomRight mask None (no kind).
     EXPECT_TRUE(PiecesOf(0, 0).empty());

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/core/Math.h"
-#include "engine/ui/OrderedDictionary.h"
+#include "engine/core/OrderedMap.h"
 #include "framework/core/SingletonBehaviour.h"
 
 namespace engine {
@@ -24,7 +24,7 @@ public:
         const engine::Prefab* prefab = nullptr;  // an entry without one shows nothing
         engine::Vec3 offset{0.0f};               // added to the requested position
     };
-    using FxTable = engine::OrderedDictionary<std::string, FxData>;
+    using FxTable = engine::OrderedMap<std::string, FxData>;
 
     // The authored table, effect name to template.
     FxTable& StringToFxPrefab() { return _stringToFxPrefab; }

@@ -84,7 +84,7 @@ void UIManager::CheckAllGameStatePages() {
 void UIManager::OnGameStateChanged(GameState gameState) { SwitchGameStatePage(gameState); }
 
 bool UIManager::GetPage(GameState gameState, UIPage*& page) {
-    const engine::Ref<UIPage>* entry = gameStatePages.Find(gameState);
+    const engine::Ref<UIPage>* entry = engine::Lookup(gameStatePages, gameState);
     if (entry == nullptr) return false;
     page = entry->Get();
     return true;

@@ -7,7 +7,7 @@
 //
 // A game can derive its own manager: every hook is protected and virtual.
 #include "engine/core/Object.h"
-#include "engine/ui/OrderedDictionary.h"
+#include "engine/core/OrderedMap.h"
 #include "framework/core/GameState.h"
 #include "framework/core/SingletonBehaviour.h"
 
@@ -17,14 +17,14 @@ class UIPage;
 
 class UIManager : public SingletonBehaviour<UIManager> {
 public:
-    using PageTable = engine::OrderedDictionary<GameState, engine::Ref<UIPage>>;
+    using PageTable = engine::OrderedMap<GameState, engine::Ref<UIPage>>;
 
     // Width in UI units of the manager's rectangle (or its nearest ancestor's), taken once when
     // the manager is created; slide pages move by it.
     static float Width() { return s_width; }
 
     // Designer values: the page of each game state, in the order they were written.
-    void SetGameStatePage(GameState gameState, UIPage* page) { gameStatePages.Set(gameState, engine::Ref<UIPage>(page)); }
+    void SetGameStatePage(GameState gameState, UIPage* page) { gameStatePages[gameState] = engine::Ref<UIPage>(page); }
     const PageTable& GameStatePages() const { return gameStatePages; }
 
 protected:

@@ -142,7 +142,7 @@ protected:
                                    {M::HorizontalDiagonal, SubWallType::Horizontal},
                                    {M::VerticalHorizontal, SubWallType::Inner},
                                    {M::VerticalHorizontalDiagonal, SubWallType::Full}};
-        for (SubWallType kind : kAllSubWallTypes) wallSettings.typeToPrefab.Add(kind, &piecePrefabs[kind]);
+        for (SubWallType kind : kAllSubWallTypes) wallSettings.typeToPrefab.emplace(kind, &piecePrefabs[kind]);
     }
 
     const engine::Prefab* PrefabNamed(std::string_view name) {
@@ -169,8 +169,8 @@ protected:
         controller->SetDespawnDuration(1.0f);
 
         fx = scene.CreateObject("FxManager")->AddComponent<_LMR::FxManager>();
-        fx->StringToFxPrefab().Add("Box_Explosion", {&fxPrefab, Vec3(0.0f)});
-        fx->StringToFxPrefab().Add("Pipe_Spawn", {&fxPrefab, Vec3(0.0f)});
+        fx->StringToFxPrefab().emplace("Box_Explosion", {&fxPrefab, Vec3(0.0f)});
+        fx->StringToFxPrefab().emplace("Pipe_Spawn", {&fxPrefab, Vec3(0.0f)});
         scene.Begin();
     }
 
