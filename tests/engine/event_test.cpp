@@ -1,6 +1,7 @@
 // Event dispatch while handlers subscribe, unsubscribe or raise again.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,83 @@ TEST(EventTest, ProcessResetDropsSubscribersOfStaticEvents) {
     s_static.Raise();
     EXPECT_EQ(calls, 0);
     EXPECT_FALSE(s_static.HasSubscribers());
+}
+
+TEST(EventConnectionTest, EndsItsSubscriptionWhenDestroyedDisconnectedOrAssignedOver) {
+    Event<int> e;
+    std::vector<std::string> calls;
+    {
+        Connection scoped = e.Connect([&](int v) { calls.push_back("scoped" + std::to_string(v)); });
+        e.Raise(1);
+    }
+    Connection first = e.Connect([&](int v) { calls.push_back("first" + std::to_string(v)); });
+    Connection moved = std::move(first);  // the subscription moves with it
+    EXPECT_FALSE(first.Connected());
+    EXPECT_TRUE(moved.Connected());
+    e.Raise(2);
+    moved = e.Connect([&](int v) { calls.push_back("second" + std::to_string(v)); });  // ends "first"
+    e.Raise(3);
+    moved.Disconnect();
+    moved.Disconnect();  // a second time does nothing
+    e.Raise(4);
+    EXPECT_EQ(calls, (std::vector<std::string>{"scoped1", "first2", "second3"}));
+    EXPECT_FALSE(e.HasSubscribers());
+}
+
+TEST(EventConnectionTest, DisconnectingDuringARaiseFollowsTheUnsubscribeRules) {
+    Event<> e;
+    std::vector<std::string> calls;
+    Connection other;
+    Connection self = e.Connect([&] {
+        calls.push_back("self");
+        other.Disconnect();
+    });
+    other = e.Connect([&] { calls.push_back("other"); });
+    e.Raise();
+    EXPECT_EQ(calls, (std::vector<std::string>{"self"}));
+    EXPECT_EQ(e.SubscriberCount(), 1);
+}
+
+TEST(EventConnectionTest, OutlivingTheEventOrAProcessResetIsHarmless) {
+    Connection orphan;
+    {
+        auto e = std::make_unique<Event<>>();
+        orphan = e->Connect([] {});
+        EXPECT_TRUE(orphan.Connected());
+    }
+    EXPECT_FALSE(orphan.Connected());
+    orphan.Disconnect();  // the event is gone: nothing to do, nothing touched
+
+    // After a reset the old id is gone; disconnecting it leaves a newer subscription alone.
+    static Event<> s_static;
+    int calls = 0;
+    Connection old = s_static.Connect([&] { ++calls; });
+    ResetProcessState();
+    Connection fresh = s_static.Connect([&] { calls += 10; });
+    old.Disconnect();
+    s_static.Raise();
+    EXPECT_EQ(calls, 10);
+}
+
+TEST(EventConnectionTest, AnOwnersConnectionsEndTogether) {
+    Event<> a;
+    Event<int> b;
+    int calls = 0;
+    {
+        Connections owned;
+        owned.Add(a.Connect([&] { ++calls; }));
+        owned.Add(b.Connect([&](int) { ++calls; }));
+        a.Raise();
+        owned.Clear();
+        EXPECT_TRUE(owned.Empty());
+        a.Raise();
+        owned.Add(a.Connect([&] { calls += 100; }));
+    }  // destroyed with its owner
+    a.Raise();
+    b.Raise(1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(a.HasSubscribers());
+    EXPECT_FALSE(b.HasSubscribers());
 }
 
 }  // namespace

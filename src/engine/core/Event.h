@@ -7,6 +7,8 @@
 // - A handler may raise the same event again (nested raises see the same rules).
 // Every Event registers itself for ResetProcessState(), which drops all subscribers, so static
 // events never carry handlers from one test into the next.
+// Connect() returns a Connection that owns its subscription and removes it when destroyed, reset
+// or assigned over; it is safe to outlive its event.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,9 +25,18 @@ public:
     EventBase(const EventBase&) = delete;
     EventBase& operator=(const EventBase&) = delete;
     virtual void Clear() = 0;
+    virtual void Remove(uint64_t id) = 0;
     static void ClearAll();
 
+protected:
+    // Shared with this event's connections; they see it expire with the event.
+    std::weak_ptr<EventBase*> Anchor() {
+        if (!_anchor) _anchor = std::make_shared<EventBase*>(this);
+        return _anchor;
+    }
+
 private:
+    std::shared_ptr<EventBase*> _anchor;
     EventBase* _prev = nullptr;
     EventBase* _next = nullptr;
 };
@@ -33,6 +44,51 @@ private:
 
 // Identifies one subscription; 0 means none.
 using SubscriptionId = uint64_t;
+
+// Owns one subscription: removes it when destroyed, disconnected or assigned over. Does nothing
+// when the event is already gone or has dropped its subscribers (ResetProcessState()).
+class [[nodiscard]] Connection {
+public:
+    Connection() = default;
+    Connection(std::weak_ptr<detail::EventBase*> event, SubscriptionId id) : _event(std::move(event)), _id(id) {}
+    Connection(Connection&& other) noexcept : _event(std::move(other._event)), _id(std::exchange(other._id, 0)) {}
+    Connection& operator=(Connection&& other) noexcept {
+        if (this != &other) {
+            Disconnect();
+            _event = std::move(other._event);
+            _id = std::exchange(other._id, 0);
+        }
+        return *this;
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection() { Disconnect(); }
+
+    void Disconnect() {
+        if (_id == 0) return;
+        if (std::shared_ptr<detail::EventBase*> event = _event.lock()) (*event)->Remove(_id);
+        _event.reset();
+        _id = 0;
+    }
+    // True while it holds a subscription of an event that still exists.
+    bool Connected() const { return _id != 0 && !_event.expired(); }
+
+private:
+    std::weak_ptr<detail::EventBase*> _event;
+    SubscriptionId _id = 0;
+};
+
+// The connections of one owner, dropped together (typically subscribed in OnEnable, cleared in
+// OnDisable; the owner's destruction clears them too).
+class Connections {
+public:
+    void Add(Connection connection) { _connections.push_back(std::move(connection)); }
+    void Clear() { _connections.clear(); }
+    bool Empty() const { return _connections.empty(); }
+
+private:
+    std::vector<Connection> _connections;
+};
 
 template <typename... Args>
 class Event : public detail::EventBase {
@@ -48,6 +104,13 @@ public:
     SubscriptionId Subscribe(T* object, void (T::*method)(Args...)) {
         return Add([object, method](Args... a) { (object->*method)(std::forward<Args>(a)...); }, object,
                    MethodKey(method));
+    }
+
+    // Subscribes and returns the connection that owns the subscription.
+    Connection Connect(Handler handler) { return Connection(Anchor(), Subscribe(std::move(handler))); }
+    template <typename T>
+    Connection Connect(T* object, void (T::*method)(Args...)) {
+        return Connection(Anchor(), Subscribe(object, method));
     }
 
     void Unsubscribe(SubscriptionId id) {
@@ -96,6 +159,8 @@ public:
     }
 
     void operator()(Args... args) { Raise(args...); }
+
+    void Remove(SubscriptionId id) override { Unsubscribe(id); }
 
     void Clear() override {
         for (auto& e : _entries)

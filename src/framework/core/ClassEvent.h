@@ -19,6 +19,11 @@ public:
     engine::SubscriptionId Subscribe(T* object, void (T::*method)(Args...)) {
         return _event.Subscribe(object, method);
     }
+    engine::Connection Connect(Handler handler) { return _event.Connect(std::move(handler)); }
+    template <typename T>
+    engine::Connection Connect(T* object, void (T::*method)(Args...)) {
+        return _event.Connect(object, method);
+    }
     void Unsubscribe(engine::SubscriptionId id) { _event.Unsubscribe(id); }
     template <typename T>
     void Unsubscribe(T* object, void (T::*method)(Args...)) {

@@ -6,9 +6,9 @@
 
 namespace _LMR {
 
-void InGameFeedbackText::OnEnable() { ShowSpriteFeedback.Subscribe(this, &InGameFeedbackText::OnShowFeedBack); }
+void InGameFeedbackText::OnEnable() { _onShowSpriteFeedback = ShowSpriteFeedback.Connect(this, &InGameFeedbackText::OnShowFeedBack); }
 
-void InGameFeedbackText::OnDisable() { ShowSpriteFeedback.Unsubscribe(this, &InGameFeedbackText::OnShowFeedBack); }
+void InGameFeedbackText::OnDisable() { _onShowSpriteFeedback.Disconnect(); }
 
 bool InGameFeedbackText::HasDifferentSprite() const {
     if (!_lastShownSprite) return !sprites.empty();

@@ -40,6 +40,7 @@ private:
     bool HasDifferentSprite() const;
 
     std::optional<engine::Sprite> _lastShownSprite;
+    engine::Connection _onShowSpriteFeedback;
 };
 
 }  // namespace _LMR

@@ -16,16 +16,12 @@ std::string MarrowCaller::DataString(int globalIndex, int localIndex, const Data
 }
 
 void MarrowCaller::OnEnable() {
-    LevelController::OnLoadLevelPart.Subscribe(this, &MarrowCaller::OnLoadLevelPart);
-    LevelController::OnClearLevelPart.Subscribe(this, &MarrowCaller::OnClearLevelPart);
-    LevelController::OnFailLevelPart.Subscribe(this, &MarrowCaller::OnFailLevelPart);
+    _subscriptions.Add(LevelController::OnLoadLevelPart.Connect(this, &MarrowCaller::OnLoadLevelPart));
+    _subscriptions.Add(LevelController::OnClearLevelPart.Connect(this, &MarrowCaller::OnClearLevelPart));
+    _subscriptions.Add(LevelController::OnFailLevelPart.Connect(this, &MarrowCaller::OnFailLevelPart));
 }
 
-void MarrowCaller::OnDisable() {
-    LevelController::OnLoadLevelPart.Unsubscribe(this, &MarrowCaller::OnLoadLevelPart);
-    LevelController::OnClearLevelPart.Unsubscribe(this, &MarrowCaller::OnClearLevelPart);
-    LevelController::OnFailLevelPart.Unsubscribe(this, &MarrowCaller::OnFailLevelPart);
-}
+void MarrowCaller::OnDisable() { _subscriptions.Clear(); }
 
 void MarrowCaller::Start() { engine::Log::Info(kDetectedMessage); }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 
 namespace _LMR {
 
@@ -28,6 +29,7 @@ private:
     void OnLoadLevelPart(const LevelData* levelData, const LevelPartData* levelPart, int index);
     void OnClearLevelPart(const LevelData* levelData, const LevelPartData* levelPart, int index);
     void OnFailLevelPart(const LevelData* levelData, const LevelPartData* levelPart, int index);
+    engine::Connections _subscriptions;  // from OnEnable to OnDisable
 };
 
 }  // namespace _LMR

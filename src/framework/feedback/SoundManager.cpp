@@ -49,14 +49,11 @@ void SoundManager::StartOrStopMusic(float volume) {
 }
 
 void SoundManager::OnEnable() {
-    LevelController::LevelClearedPostDelay.Subscribe(this, &SoundManager::OnLevelCleared);
-    LevelController::LevelFailedPostDelay.Subscribe(this, &SoundManager::OnLevelFailed);
+    _subscriptions.Add(LevelController::LevelClearedPostDelay.Connect(this, &SoundManager::OnLevelCleared));
+    _subscriptions.Add(LevelController::LevelFailedPostDelay.Connect(this, &SoundManager::OnLevelFailed));
 }
 
-void SoundManager::OnDisable() {
-    LevelController::LevelClearedPostDelay.Unsubscribe(this, &SoundManager::OnLevelCleared);
-    LevelController::LevelFailedPostDelay.Unsubscribe(this, &SoundManager::OnLevelFailed);
-}
+void SoundManager::OnDisable() { _subscriptions.Clear(); }
 
 void SoundManager::Start() {
     const float musicVolume = BackgroundMusicVolume();

@@ -7,6 +7,7 @@
 // once. A volume is audible above 0.01; the music stops at or below that and starts again above.
 // Effects never restart while they are still playing.
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "framework/core/SingletonBehaviour.h"
 
@@ -60,6 +61,7 @@ protected:
 private:
     void ApplyEffectVolume(float volume);
     void StartOrStopMusic(float volume);
+    engine::Connections _subscriptions;  // from OnEnable to OnDisable
 };
 
 }  // namespace _LMR

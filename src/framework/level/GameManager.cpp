@@ -24,18 +24,13 @@ constexpr int kTargetFrameRate = 60;
 
 void GameManager::OnEnable() {
     if (!IsRegisteredInstance()) return;  // a refused duplicate listens to nothing
-    LevelLoader::OnLoadLevelData.Subscribe(this, &GameManager::OnLoadLevelData);
-    LevelController::LevelClearedPostDelay.Subscribe(this, &GameManager::OnLevelCleared);
-    LevelController::LevelFailedPostDelay.Subscribe(this, &GameManager::OnLevelFailed);
-    GoHomeButtonEvents::Clicked.Subscribe(this, &GameManager::OnClickedGoHomeButton);
+    _subscriptions.Add(LevelLoader::OnLoadLevelData.Connect(this, &GameManager::OnLoadLevelData));
+    _subscriptions.Add(LevelController::LevelClearedPostDelay.Connect(this, &GameManager::OnLevelCleared));
+    _subscriptions.Add(LevelController::LevelFailedPostDelay.Connect(this, &GameManager::OnLevelFailed));
+    _subscriptions.Add(GoHomeButtonEvents::Clicked.Connect(this, &GameManager::OnClickedGoHomeButton));
 }
 
-void GameManager::OnDisable() {
-    LevelLoader::OnLoadLevelData.Unsubscribe(this, &GameManager::OnLoadLevelData);
-    LevelController::LevelClearedPostDelay.Unsubscribe(this, &GameManager::OnLevelCleared);
-    LevelController::LevelFailedPostDelay.Unsubscribe(this, &GameManager::OnLevelFailed);
-    GoHomeButtonEvents::Clicked.Unsubscribe(this, &GameManager::OnClickedGoHomeButton);
-}
+void GameManager::OnDisable() { _subscriptions.Clear(); }
 
 void GameManager::Start() {
     engine::Time::SetTargetFrameRate(kTargetFrameRate);

@@ -41,6 +41,7 @@ private:
 
     GameState _initialGameState = GameState::InGame;
     static GameState s_currentState;
+    engine::Connections _subscriptions;  // from OnEnable to OnDisable
 };
 
 }  // namespace _LMR

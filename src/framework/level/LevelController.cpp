@@ -17,10 +17,10 @@ namespace _LMR {
 
 void LevelController::OnEnable() {
     if (!IsRegisteredInstance()) return;  // a refused duplicate listens to nothing
-    LevelLoader::OnLoadLevelData.Subscribe(this, &LevelController::OnLoadLevelData);
+    _onLoadLevelData = LevelLoader::OnLoadLevelData.Connect(this, &LevelController::OnLoadLevelData);
 }
 
-void LevelController::OnDisable() { LevelLoader::OnLoadLevelData.Unsubscribe(this, &LevelController::OnLoadLevelData); }
+void LevelController::OnDisable() { _onLoadLevelData.Disconnect(); }
 
 void LevelController::OnLoadLevelData(const LevelData* levelData) {
     if (levelData == nullptr) return;

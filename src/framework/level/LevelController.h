@@ -92,6 +92,7 @@ protected:
     const LevelPartData* _levelPartData = nullptr;
 
 private:
+    engine::Connection _onLoadLevelData;
     engine::Routine WinRoutine();
     engine::Routine LoseRoutine();
     void HandleDeveloperKeys();

@@ -46,18 +46,13 @@ void LevelLoader::SetGlobalLevelIndex(int globalIndex) {
 int LevelLoader::MainCount() const { return CountOf(mainLevelsContainer); }
 
 void LevelLoader::OnEnable() {
-    HomeLevelSelectorEvents::SelectedLevelData.Subscribe(this, &LevelLoader::OnSelectedLevelData);
-    InGameRestartButtonEvents::Clicked.Subscribe(this, &LevelLoader::OnClickedInGameRestartButton);
-    EndGameRestartButtonEvents::Clicked.Subscribe(this, &LevelLoader::OnClickedEndGameRestartButton);
-    EndGameContinueButtonEvents::Clicked.Subscribe(this, &LevelLoader::OnClickedEndGameContinueButton);
+    _subscriptions.Add(HomeLevelSelectorEvents::SelectedLevelData.Connect(this, &LevelLoader::OnSelectedLevelData));
+    _subscriptions.Add(InGameRestartButtonEvents::Clicked.Connect(this, &LevelLoader::OnClickedInGameRestartButton));
+    _subscriptions.Add(EndGameRestartButtonEvents::Clicked.Connect(this, &LevelLoader::OnClickedEndGameRestartButton));
+    _subscriptions.Add(EndGameContinueButtonEvents::Clicked.Connect(this, &LevelLoader::OnClickedEndGameContinueButton));
 }
 
-void LevelLoader::OnDisable() {
-    HomeLevelSelectorEvents::SelectedLevelData.Unsubscribe(this, &LevelLoader::OnSelectedLevelData);
-    InGameRestartButtonEvents::Clicked.Unsubscribe(this, &LevelLoader::OnClickedInGameRestartButton);
-    EndGameRestartButtonEvents::Clicked.Unsubscribe(this, &LevelLoader::OnClickedEndGameRestartButton);
-    EndGameContinueButtonEvents::Clicked.Unsubscribe(this, &LevelLoader::OnClickedEndGameContinueButton);
-}
+void LevelLoader::OnDisable() { _subscriptions.Clear(); }
 
 void LevelLoader::Start() {
     const GameManager* gameManager = GameManager::Instance();

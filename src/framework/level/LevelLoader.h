@@ -84,6 +84,7 @@ private:
     void Restart();
 
     const LevelData* _currentLevelData = nullptr;
+    engine::Connections _subscriptions;  // from OnEnable to OnDisable
 };
 
 }  // namespace _LMR

@@ -11,16 +11,12 @@ engine::ResetHook s_resetBlockInput([] { PlayerController::BlockInput = false; }
 }  // namespace
 
 void PlayerController::OnEnable() {
-    engine::Input::OnFingerDown.Subscribe(this, &PlayerController::OnFingerDown);
-    engine::Input::OnFingerUp.Subscribe(this, &PlayerController::OnFingerUp);
-    LevelLoader::OnLoadLevelData.Subscribe(this, &PlayerController::OnLoadLevelData);
+    _subscriptions.Add(engine::Input::OnFingerDown.Connect(this, &PlayerController::OnFingerDown));
+    _subscriptions.Add(engine::Input::OnFingerUp.Connect(this, &PlayerController::OnFingerUp));
+    _subscriptions.Add(LevelLoader::OnLoadLevelData.Connect(this, &PlayerController::OnLoadLevelData));
 }
 
-void PlayerController::OnDisable() {
-    engine::Input::OnFingerDown.Unsubscribe(this, &PlayerController::OnFingerDown);
-    engine::Input::OnFingerUp.Unsubscribe(this, &PlayerController::OnFingerUp);
-    LevelLoader::OnLoadLevelData.Unsubscribe(this, &PlayerController::OnLoadLevelData);
-}
+void PlayerController::OnDisable() { _subscriptions.Clear(); }
 
 void PlayerController::OnFingerDown(const engine::TouchFinger& /*finger*/) {}
 

@@ -42,6 +42,9 @@ protected:
     float _maxDistanceRay = 100.0f;
     // Reused for every ray cast: a tap allocates nothing.
     std::array<engine::RaycastHit, 1> _results{};
+
+private:
+    engine::Connections _subscriptions;  // from OnEnable to OnDisable
 };
 
 }  // namespace _LMR
