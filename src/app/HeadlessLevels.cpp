@@ -24,7 +24,7 @@
 #include "engine/services/Services.h"
 #include "framework/data/LevelData.h"
 #include "framework/level/LevelLoader.h"
-#include "framework/ui/GameUiBuilder.h"
+#include "app/GameUiBuilder.h"
 #include "framework/ui/UIPageFade.h"
 
 using namespace engine;

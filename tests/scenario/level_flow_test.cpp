@@ -20,7 +20,7 @@
 #include "framework/data/LevelData.h"
 #include "framework/level/LevelLoader.h"
 #include "framework/ui/CallbackButtons.h"
-#include "framework/ui/GameUiBuilder.h"
+#include "app/GameUiBuilder.h"
 #include "framework/ui/ParametersPopUp.h"
 #include "framework/ui/UILevelPartDot.h"
 #include "framework/ui/UILevelParts.h"

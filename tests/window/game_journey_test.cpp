@@ -17,7 +17,7 @@
 #include "framework/data/LevelData.h"
 #include "framework/level/LevelLoader.h"
 #include "framework/ui/CallbackButtons.h"
-#include "framework/ui/GameUiBuilder.h"
+#include "app/GameUiBuilder.h"
 #include "framework/ui/HomeCellData.h"
 #include "framework/ui/HomeCellView.h"
 #include "framework/ui/HomeLevelSelector.h"

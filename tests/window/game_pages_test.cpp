@@ -19,7 +19,7 @@
 #include "framework/data/LevelData.h"
 #include "framework/level/LevelLoader.h"
 #include "framework/ui/CallbackButtons.h"
-#include "framework/ui/GameUiBuilder.h"
+#include "app/GameUiBuilder.h"
 #include "framework/ui/LevelNumberUI.h"
 #include "framework/ui/ParametersPopUp.h"
 #include "framework/ui/UIPageFade.h"

@@ -11,7 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/data/EntityType.h"
-#include "framework/ui/GameUiBuilder.h"
+#include "app/GameUiBuilder.h"
 #include "framework/ui/LevelNumberUI.h"
 #include "game/CharacterVisual.h"
 #include "game/StackCharacter.h"

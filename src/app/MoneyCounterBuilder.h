@@ -7,7 +7,7 @@
 // The coin spawner comes with it: bursts fly to the counter's coin (as the main camera sees it).
 // Call after BuildGameUi (and BuildHomeUi), before the scene begins.
 #include "engine/core/Math.h"
-#include "framework/ui/GameUiBuilder.h"
+#include "app/GameUiBuilder.h"
 
 namespace engine {
 struct Prefab;

@@ -1,4 +1,4 @@
-#include "framework/feedback/MoneyCounterBuilder.h"
+#include "app/MoneyCounterBuilder.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"

@@ -16,7 +16,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/pool/ObjectPool.h"
-#include "framework/ui/GameUiBuilder.h"
+#include "app/GameUiBuilder.h"
 
 namespace engine {
 class RecyclingListView;

@@ -1,4 +1,4 @@
-#include "framework/ui/GameUiBuilder.h"
+#include "app/GameUiBuilder.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "framework/ui/HomeUiBuilder.h"
+#include "app/HomeUiBuilder.h"
 
 #include <fmt/format.h>
 

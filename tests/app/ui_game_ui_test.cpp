@@ -34,7 +34,7 @@
 #include "framework/level/LevelLoader.h"
 #include "framework/level/RandomManager.h"
 #include "framework/ui/CallbackButtons.h"
-#include "framework/ui/GameUiBuilder.h"
+#include "app/GameUiBuilder.h"
 #include "framework/ui/HardLevelAnnouncerUI.h"
 #include "framework/ui/ParametersPopUp.h"
 #include "framework/ui/UILevelPartDot.h"
@@ -44,7 +44,7 @@
 #include "framework/ui/UIPageFade.h"
 #include "framework/ui/UiSprites.h"
 #include "framework/ui/WinEmoji.h"
-#include "support/UiTestKit.h"
+#include "framework/support/UiTestKit.h"
 
 using namespace _LMR;
 using engine::Rect;
