@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/services/Haptics.h"
@@ -18,9 +19,7 @@
 #include "framework/data/GameSettings.h"
 #include "framework/data/GridEntitySpawnData.h"
 #include "game/CharacterVisual.h"
-#include "game/StackGridCell.h"
-#include "game/StackGridManager.h"
-#include "game/StackManager.h"
+#include "game/SlotRow.h"
 #include "game/StackSoundManager.h"
 
 namespace {
@@ -57,6 +56,8 @@ void StackCharacter::SetCollider(engine::BoxCollider* collider) {
     }
 }
 
+const SlotRow* StackCharacter::Row() const { return GetScene().Service<SlotRow>(); }
+
 CharacterVisual* StackCharacter::Visual() {
     if (!_visual) FindReferences();
     return _visual.Get();
@@ -69,9 +70,7 @@ void StackCharacter::Initialize(const _LMR::EntitySpawnData& entitySpawnData) {
     CharacterVisual* visual = Visual();
     if (visual) visual->Clear();
     GridEntity::Initialize(entitySpawnData);
-    _canJump = false;
-    _isArrivedInBox = false;
-    _isUnstacked = false;
+    _trip = TripState::InCell;
     SetIsReady(true);
 
     const auto* gridData = dynamic_cast<const _LMR::GridEntitySpawnData*>(&entitySpawnData);
@@ -87,13 +86,13 @@ void StackCharacter::Initialize(const _LMR::EntitySpawnData& entitySpawnData) {
     } else {
         transform().SetEulerAngles(kFacingCamera);
     }
-    if (const StackManager* manager = StackManager::Instance()) _spawnRound = manager->Round();
+    if (const SlotRow* row = Row()) _spawnRound = row->Round();
     _canBeClicked = true;
 }
 
 bool StackCharacter::BelongsToCurrentRound() const {
-    const StackManager* manager = StackManager::Instance();
-    return manager == nullptr || manager->Round() == _spawnRound;
+    const SlotRow* row = Row();
+    return row == nullptr || row->Round() == _spawnRound;
 }
 
 void StackCharacter::SetOffsetY(float inactiveOffsetY, float activeOffsetY, float colliderOffset) {
@@ -107,7 +106,7 @@ void StackCharacter::SetIsReady(bool value) {
     if (CharacterVisual* visual = Visual()) visual->Switch(value);
     ApplyStateHeight();
     // The board's readiness pass only revisits stacks that changed: this one has.
-    if (auto* grid = dynamic_cast<StackGridManager*>(_LMR::GridManager::Instance())) grid->NoteStackChanged(Cell());
+    if (auto* grid = _LMR::GridManager::Instance()) grid->NoteStackChanged(Cell());
 }
 
 void StackCharacter::ApplyStateHeight() {
@@ -136,26 +135,36 @@ bool StackCharacter::TryToInteract() {
         return false;
     }
     _canBeClicked = false;
-    if (StackManager* manager = StackManager::Instance()) _tripRound = manager->Round();
+    if (const SlotRow* row = Row()) _tripRound = row->Round();
     StartRoutine(IGoStack());
     return true;
 }
 
+// The whole trip: walk, stop, announce the arrival at the exit, await the stack manager's answer,
+// jump, await the landing, open, announce it. Every await resumes in the routine phase of the
+// first frame its state holds, as routines do, in the order the routines were started.
 engine::Routine StackCharacter::IGoStack() {
     Move();
-    while (_canMove) co_await engine::NextFrame{};
+    co_await engine::WaitUntil{[this] { return _trip != TripState::Walking; }};
     Stop();
 
-    StackManager* manager = StackManager::Instance();
-    if (manager == nullptr || manager->IsLost()) co_return;  // stays where it stopped
-    if (!manager->EnqueueCharacter(this)) co_return;         // turned away: stays at the exit
-    manager->TryToMatch();
+    ReachedExit.Raise(*this);  // the manager may answer at once, inside the raise
+    if (_trip == TripState::AtExit) co_await engine::WaitUntil{[this] { return _trip != TripState::AtExit; }};
+    if (_trip != TripState::SlotGranted) co_return;  // turned away: stays at the exit
 
-    while (!_canJump) co_await engine::NextFrame{};
     MainJump();
-    while (!_isArrivedInBox) co_await engine::NextFrame{};
+    if (!IsArrivedInBox()) co_await engine::WaitUntil{[this] { return IsArrivedInBox(); }};
     Unstack();
-    if (StackManager* current = StackManager::Instance()) current->OnCharacterJumpDone();
+    Landed.Raise(*this);
+}
+
+void StackCharacter::SetCanJump(bool value) {
+    if (value && _trip == TripState::AtExit) _trip = TripState::SlotGranted;
+    else if (!value && _trip == TripState::SlotGranted) _trip = TripState::AtExit;
+}
+
+void StackCharacter::TurnAway() {
+    if (_trip == TripState::AtExit) _trip = TripState::TurnedAway;
 }
 
 void StackCharacter::Move() {
@@ -164,16 +173,14 @@ void StackCharacter::Move() {
     if (auto* fx = _LMR::FxManager::Instance())
         fx->SpawnFx("Walk", transform().Position(), engine::QuatIdentity(), nullptr, kWalkFxLifetime);
 
-    auto* stackCell = dynamic_cast<StackGridCell*>(Cell());
-    if (stackCell != nullptr) stackCell->Remove(this);
+    if (Cell() != nullptr) Cell()->Remove(this);
     if (CharacterVisual* visual = Visual()) visual->MoveAnim();
 
     if (transform().Position().y <= kGroundHeight && Cell() != nullptr) {
-        if (auto* grid = dynamic_cast<StackGridManager*>(_LMR::GridManager::Instance()))
-            grid->SetCellWalkableTo(Cell()->GridPosition(), true);
+        if (auto* grid = _LMR::GridManager::Instance()) grid->SetCellWalkableTo(Cell()->GridPosition(), true);
     }
 
-    _canMove = true;
+    _trip = TripState::Walking;
     // The tap found a path a moment ago; freeing the cell only opens more ways, but should the
     // search fail anyway, the character walks the path it was sent with.
     std::optional<Path> sentWith = _path;
@@ -188,15 +195,15 @@ int StackCharacter::RemainingPathPoints() const {
 }
 
 bool StackCharacter::TripIsStale() const {
-    const StackManager* manager = StackManager::Instance();
-    return manager != nullptr && manager->Round() != _tripRound;
+    const SlotRow* row = Row();
+    return row != nullptr && row->Round() != _tripRound;
 }
 
 void StackCharacter::Update() {
-    if (!_canMove) return;
+    if (_trip != TripState::Walking) return;
     // The level or part it set out in is over: stop where it is.
     if (TripIsStale() || !_path || _pathCursor >= _path->size()) {
-        _canMove = false;
+        _trip = TripState::AtExit;
         return;
     }
     const engine::Vec3 point = (*_path)[_pathCursor];
@@ -213,26 +220,26 @@ void StackCharacter::Update() {
 
 void StackCharacter::LateUpdate() {
     // Each layer keeps its own height above the cell it left, so a tower keeps its shape.
-    if (_canMove) ApplyStateHeight();
+    if (_trip == TripState::Walking) ApplyStateHeight();
 }
 
 void StackCharacter::Stop() {
     if (CharacterVisual* visual = Visual()) visual->Stop();
-    _canMove = false;
+    if (_trip == TripState::Walking) _trip = TripState::AtExit;
     engine::Tweens::Rotate(transform(), kFacingCamera, kStopTurnDuration, engine::RotateMode::Fast);
 }
 
 void StackCharacter::Unstack() {
     if (CharacterVisual* visual = Visual()) visual->OpenClose();
-    _isUnstacked = true;
+    _trip = TripState::InRow;
 }
 
 // ---- Jumps ----
 
 bool StackCharacter::TryGetSlotPosition(engine::Vec3& position) const {
-    const StackManager* manager = StackManager::Instance();
-    if (manager == nullptr || _waypointIndex < 0 || _waypointIndex >= manager->WayPointCount()) return false;
-    position = manager->WayPointPosition(_waypointIndex);
+    const SlotRow* row = Row();
+    if (row == nullptr || _waypointIndex < 0 || _waypointIndex >= row->WayPointCount()) return false;
+    position = row->WayPointPosition(_waypointIndex);
     return true;
 }
 
@@ -246,13 +253,17 @@ void StackCharacter::MainJump() {
     sequence.Append(engine::Tweens::Jump(transform(), target, jump.Force, 1, jump.Duration)
                         .SetEase(jump.Curve)
                         .OnComplete([this] { OnMainJumpLanded(); }));
-    _canJump = false;
-    _mainJumpOrdered = true;
+    _trip = TripState::Jumping;
     AppendTween(sequence);
 }
 
+// A jump ended in the slot: the first landing moves the trip on; later ones leave it in the row.
+void StackCharacter::OnJumpEnded() {
+    if (_trip == TripState::Jumping) _trip = TripState::Landed;
+}
+
 void StackCharacter::OnMainJumpLanded() {
-    _isArrivedInBox = true;
+    OnJumpEnded();
     if (StackSoundManager* sounds = StackSounds()) sounds->PlayArriveOnDock();
     JumpSucceed.Raise(_waypointIndex);
 }
@@ -264,7 +275,7 @@ void StackCharacter::SideJump() {
                                                                   : _LMR::GameSettings::JumpParameters{};
     engine::Tween hop = engine::Tweens::Jump(transform(), target, jump.Force, 1, jump.Duration).SetEase(jump.Curve);
     AppendTween(hop, [this] {
-        _isArrivedInBox = true;
+        OnJumpEnded();
         JumpSucceed.Raise(_waypointIndex);
     });
 }
@@ -273,7 +284,7 @@ void StackCharacter::UpdateCellIndex(int index, bool performSideJump) {
     if (index == _waypointIndex) return;
     _waypointIndex = index;
     // Before its main jump the character has not left the exit: that jump reads the new slot.
-    if (performSideJump && _mainJumpOrdered) SideJump();
+    if (performSideJump && _trip >= TripState::Jumping) SideJump();
 }
 
 void StackCharacter::AppendTween(engine::Tween tween, std::function<void()> callback, float delay) {
@@ -311,12 +322,8 @@ void StackCharacter::OnDespawn() {
     engine::Tweens::KillTweensOf(gameObject());
     _path.reset();
     _pathCursor = 0;
-    _canMove = false;
-    _canJump = false;
-    _isArrivedInBox = false;
-    _isUnstacked = false;
+    _trip = TripState::InCell;
     _isDespawning = false;
-    _mainJumpOrdered = false;
     _canBeClicked = false;
     _waypointIndex = -1;
     if (CharacterVisual* visual = Visual()) visual->Clear();

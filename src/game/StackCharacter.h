@@ -11,6 +11,11 @@
 // character never leaves its cell without a way out. A character that set out before the current
 // level or part began stops walking and is turned away at the exit. Despawning resets everything
 // (trip, jumps, animation), so a reused character starts clean.
+//
+// The trip is one state machine (TripState). The character announces ReachedExit when it stops
+// at the exit and Landed once it has landed in its slot and opened; the stack manager answers the
+// first with a slot (SetCanJump(true)) or TurnAway(), and the routine awaits that answer.
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <span>
@@ -25,11 +30,28 @@
 #include "game/IInteractable.h"
 
 class CharacterVisual;
+class SlotRow;
+
+// Where a character is on its trip, in trip order; TurnedAway ends a trip at the exit.
+enum class TripState : uint8_t {
+    InCell,       // on its stack (ready or not)
+    Walking,      // following its path to the exit
+    AtExit,       // stopped at the exit, waiting for the stack manager's answer
+    TurnedAway,   // refused (the level is lost, the row is full, or the trip is stale): stays there
+    SlotGranted,  // has a slot (CanJump), about to jump
+    Jumping,      // main jump ordered
+    Landed,       // the main jump (or a later side jump) ended in the slot
+    InRow,        // landed and opened: counted by the lose check, ready to be matched
+};
 
 class StackCharacter : public _LMR::GridEntity, public IInteractable {
 public:
     // Raised with the character's slot index whenever a main or side jump ends.
     static inline engine::Event<int> JumpSucceed;
+    // Raised when a character stops at the exit; the stack manager admits or turns it away.
+    static inline engine::Event<StackCharacter&> ReachedExit;
+    // Raised when a character has landed in its slot and opened; the stack manager checks for a loss.
+    static inline engine::Event<StackCharacter&> Landed;
 
     // Authored: walking speed in world units per second, and the volume the tap ray hits.
     void SetSpeed(float speed) { _speed = speed; }
@@ -59,15 +81,20 @@ public:
     bool IsReady() const { return _isReady; }
     // Stores the flag, switches the looks and puts the character at that state's height.
     void SetIsReady(bool value);
-    bool CanJump() const { return _canJump; }
-    void SetCanJump(bool value) { _canJump = value; }
+    TripState Trip() const { return _trip; }
+    // Has a slot and has not jumped yet. SetCanJump(true) is the stack manager's grant to a
+    // character waiting at the exit; false takes back a grant not yet used.
+    bool CanJump() const { return _trip == TripState::SlotGranted; }
+    void SetCanJump(bool value);
+    // The stack manager's refusal: the character stays at the exit and its trip ends.
+    void TurnAway();
     bool CanBeClicked() const { return _canBeClicked; }
-    bool IsArrivedInBox() const { return _isArrivedInBox; }
-    bool IsUnstacked() const { return _isUnstacked; }
+    bool IsArrivedInBox() const { return _trip == TripState::Landed || _trip == TripState::InRow; }
+    bool IsUnstacked() const { return _trip == TripState::InRow; }
     bool IsDespawning() const { return _isDespawning; }
     int WaypointIndex() const { return _waypointIndex; }
     // Walking its path right now.
-    bool IsMoving() const { return _canMove; }
+    bool IsMoving() const { return _trip == TripState::Walking; }
     float InactiveOffsetY() const { return _inactiveOffsetY; }
     float ActiveOffsetY() const { return _activeOffsetY; }
     // Jumps ordered and not yet finished.
@@ -87,6 +114,8 @@ protected:
 private:
 
     void FindReferences();
+    const SlotRow* Row() const;
+    void OnJumpEnded();
     engine::Routine IGoStack();
     void Move();
     void Stop();
@@ -103,23 +132,19 @@ private:
 
     float _speed = 5.0f;
     bool _isReady = false;
-    bool _canJump = false;
     bool _canBeClicked = false;
-    bool _isArrivedInBox = false;
-    bool _isUnstacked = false;
+    TripState _trip = TripState::InCell;
     engine::Ref<engine::BoxCollider> _collider;
     engine::Ref<CharacterVisual> _visual;
     int _waypointIndex = -1;
     float _inactiveOffsetY = 0.0f;
     float _activeOffsetY = 0.0f;
-    bool _canMove = false;
     std::deque<engine::TweenSequence> _animationQueue;
     float _colliderOffset = 0.0f;
     bool _colliderOffsetCaptured = false;
     bool _isDespawning = false;
 
     size_t _pathCursor = 0;         // next point of _path to walk to
-    bool _mainJumpOrdered = false;  // side jumps wait for the main jump; before it, it reads the new slot
     uint32_t _tripRound = 0;
     uint32_t _spawnRound = 0;
 };

@@ -6,12 +6,11 @@
 #include "engine/core/Transform.h"
 #include "framework/grid/GridManager.h"
 #include "game/StackCharacter.h"
-#include "game/StackGridManager.h"
 
 namespace {
 // The board's readiness pass tells a changed stack its answer again.
 void NoteChanged(const StackGridCell* cell) {
-    if (StackGridManager* grid = StackGridManager::Instance()) grid->NoteStackChanged(cell);
+    if (_LMR::GridManager* grid = _LMR::GridManager::Instance()) grid->NoteStackChanged(cell);
 }
 }  // namespace
 

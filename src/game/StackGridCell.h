@@ -31,7 +31,7 @@ public:
     // None is refused with an error.
     void AddEntity(StackCharacter* entity, int layer);
     // Takes the first occurrence of the character off the stack; its cell reference stays.
-    void Remove(const _LMR::GridEntity* character);
+    void Remove(const _LMR::GridEntity* character) override;
     // Empties the stack and forgets the obstacle (also when the cell goes back to the pool).
     void Clear() override;
 

@@ -43,11 +43,6 @@ void StackGridManager::UpdateBlockCell(const GridCell* gridCell) {
     SetCellWalkableTo(gridCell->GridPosition(), !blocked);
 }
 
-void StackGridManager::SetCellWalkableTo(Int2 cellPos, bool value) {
-    if (!_pathfinding) return;
-    if (_LMR::PathNode* node = _pathfinding->GetNode(cellPos.x + 1, cellPos.y + 1)) node->SetIsWalkable(value);
-}
-
 void StackGridManager::Initialize(const _LMR::LevelPartData* levelData) {
     GridManager::Initialize(levelData);
     ForgetReadiness();

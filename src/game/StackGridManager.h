@@ -34,9 +34,6 @@ public:
     void UpdateAllBlockCells();
     // Recomputes one board cell's node from what the cell holds.
     void UpdateBlockCell(const _LMR::GridCell* gridCell);
-    // Sets the node of a position (from -1 to Width and from -1 to Height) walkable or blocked.
-    // Positions beyond the ring, or a board without a pathfinding grid, are left alone.
-    void SetCellWalkableTo(engine::Int2 cellPos, bool value);
     // Every stack, row by row: its bottom character and the characters above it become ready
     // exactly when the bottom character has a path to the exit. Without an exit or a
     // pathfinding grid every bottom character searches on its own (and says why it cannot).
@@ -44,7 +41,7 @@ public:
     // Called whenever a stack or one of its characters changes in a way the last readiness pass
     // did not see (characters added or taken off, a readiness set by someone else): the next
     // pass tells that stack its answer again.
-    void NoteStackChanged(const _LMR::GridCell* cell);
+    void NoteStackChanged(const _LMR::GridCell* cell) override;
 
     // Builds the board of a part (see GridManager) and forgets what readiness knew of the last one.
     void Initialize(const _LMR::LevelPartData* levelData) override;

@@ -30,6 +30,7 @@ constexpr float kPoofLifetime = 5.0f;
 void StackManager::Awake() {
     SingletonBehaviour<StackManager>::Awake();
     if (!IsRegisteredInstance()) return;
+    GetScene().RegisterService<SlotRow>(this, *this);
     // Every character's path search ends on the main waypoint.
     _LMR::GridEntity::SetExitPointProvider([]() -> std::optional<engine::Vec3> {
         const StackManager* manager = Instance();
@@ -40,13 +41,17 @@ void StackManager::Awake() {
 
 void StackManager::OnEnable() {
     if (!IsRegisteredInstance()) return;
-    _LMR::LevelLoader::OnLoadLevelData.Subscribe(this, &StackManager::OnLoadLevelData);
-    _LMR::LevelController::OnLoadLevelPart.Subscribe(this, &StackManager::OnLoadLevelPart);
+    _subscriptions.Add(_LMR::LevelLoader::OnLoadLevelData.Connect(this, &StackManager::OnLoadLevelData));
+    _subscriptions.Add(_LMR::LevelController::OnLoadLevelPart.Connect(this, &StackManager::OnLoadLevelPart));
+    _subscriptions.Add(StackCharacter::ReachedExit.Connect(this, &StackManager::OnCharacterReachedExit));
+    _subscriptions.Add(StackCharacter::Landed.Connect([this](StackCharacter&) { OnCharacterJumpDone(); }));
 }
 
-void StackManager::OnDisable() {
-    _LMR::LevelLoader::OnLoadLevelData.Unsubscribe(this, &StackManager::OnLoadLevelData);
-    _LMR::LevelController::OnLoadLevelPart.Unsubscribe(this, &StackManager::OnLoadLevelPart);
+void StackManager::OnDisable() { _subscriptions.Clear(); }
+
+// The level is lost, or the admission refuses: the character stays at the exit.
+void StackManager::OnCharacterReachedExit(StackCharacter& character) {
+    if (!EnqueueCharacter(&character)) character.TurnAway();
 }
 
 void StackManager::OnLoadLevelData(const _LMR::LevelData* /*levelData*/) { ResetRound(false); }

@@ -17,12 +17,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "framework/core/SingletonBehaviour.h"
 #include "game/DockContainer.h"
+#include "game/SlotRow.h"
 
 namespace _LMR {
 class LevelData;
@@ -31,7 +33,7 @@ class LevelPartData;
 
 class StackCharacter;
 
-class StackManager : public _LMR::SingletonBehaviour<StackManager> {
+class StackManager : public _LMR::SingletonBehaviour<StackManager>, public SlotRow {
 public:
     // Authored. "General parameters":
     void SetDock(DockContainer* dock) { _dock = dock; }
@@ -46,8 +48,9 @@ public:
     float DelayBetweenAnimAndDespawn() const { return _delayBetweenAnimAndDespawn; }
     float DelayBetweenAnimAndRefresh() const { return _delayBetweenAnimAndRefresh; }
 
-    // A character stopped at the exit asks for a slot. False: refused (the level is lost, the row
-    // is full with a match not yet started, or the character set out before the current part).
+    // Admission, the only way into the row: a character stopped at the exit asks for a slot. False:
+    // refused (the level is lost, the row is full with a match not yet started, or the character set
+    // out before the current part). Called for every character that reaches the exit.
     bool EnqueueCharacter(StackCharacter* character);
     // Takes at most one triple out of the row: the type whose third character comes first.
     bool TryToMatch();
@@ -71,9 +74,9 @@ public:
     // The exit point every character's path ends on.
     engine::Vec3 MainWayPointPosition() const;
     std::span<const engine::Ref<engine::GameObject>> WayPoints() const { return _wayPoints; }
-    int WayPointCount() const { return static_cast<int>(_wayPoints.size()); }
+    int WayPointCount() const override { return static_cast<int>(_wayPoints.size()); }
     // World position of slot `index`; the exit point for an index without a live slot.
-    engine::Vec3 WayPointPosition(int index) const;
+    engine::Vec3 WayPointPosition(int index) const override;
 
     // What the row holds right now, for the headless player, the HUD and tests.
     const std::vector<StackCharacter*>& CurrentStack() const { return _currentStackList; }
@@ -83,7 +86,7 @@ public:
     int CharacterCount() const { return _characterCount; }
     float DequeueTimer() const { return _dequeueCharacterTimer; }
     // Counts part starts; a character remembers it when it is spawned and when it sets out.
-    uint32_t Round() const { return _round; }
+    uint32_t Round() const override { return _round; }
 
 protected:
     // Registers the manager and tells the grid entities where the exit is.
@@ -94,6 +97,8 @@ protected:
 
 private:
     void OnLoadLevelData(const _LMR::LevelData* levelData);
+    // A character's trip reached the exit: admission, or it is turned away.
+    void OnCharacterReachedExit(StackCharacter& character);
     void OnLoadLevelPart(const _LMR::LevelData* levelData, const _LMR::LevelPartData* part, int partIndex);
     // Back to an empty row for a new level or part; a part start also opens a new round.
     void ResetRound(bool newRound);
@@ -137,4 +142,5 @@ private:
         int members[3] = {0, 0, 0};
     };
     std::vector<TypeGroup> _groups;
+    engine::Connections _subscriptions;  // from OnEnable to OnDisable
 };

@@ -231,4 +231,39 @@ TEST_F(LifecycleTest, ComponentDestroyedInAwakeIsNeverEnabled) {
     auto* d = scene.CreateObject("now")->AddComponent<SelfDestroying>();
     EXPECT_EQ(d->enables, 0);
 }
+// A scene's services: found under the type they were registered as, gone with their component,
+// replaced by a later registration, and never shared between scenes.
+struct Row {
+    virtual ~Row() = default;
+    virtual int Slots() const = 0;
+};
+class RowProvider : public Component, public Row {
+public:
+    explicit RowProvider(int slots) : _slots(slots) {}
+    int Slots() const override { return _slots; }
+
+private:
+    int _slots;
+};
+
+TEST_F(LifecycleTest, SceneServicesAreFoundByTypeAndGoWithTheirComponent) {
+    Scene scene;
+    Scene other;
+    EXPECT_EQ(scene.Service<Row>(), nullptr);
+    auto* first = scene.CreateObject("row")->AddComponent<RowProvider>(7);
+    scene.RegisterService<Row>(first, *first);
+    scene.RegisterService<RowProvider>(first, *first);
+    ASSERT_NE(scene.Service<Row>(), nullptr);
+    EXPECT_EQ(scene.Service<Row>()->Slots(), 7);
+    EXPECT_EQ(scene.Service<RowProvider>(), first);
+    EXPECT_EQ(other.Service<Row>(), nullptr);
+
+    auto* second = scene.CreateObject("row 2")->AddComponent<RowProvider>(5);
+    scene.RegisterService<Row>(second, *second);
+    EXPECT_EQ(scene.Service<Row>()->Slots(), 5);
+    EXPECT_EQ(scene.Service<RowProvider>(), first);  // registered under its own type still
+
+    scene.Destroy(&second->gameObject());
+    EXPECT_EQ(scene.Service<Row>(), nullptr);
+}
 }  // namespace

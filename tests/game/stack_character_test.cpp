@@ -3,6 +3,7 @@
 // reset when a character goes back to the pool.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -220,6 +221,52 @@ TEST_F(StackCharacterTest, WalkEndsOnTheSmoothedPathsLastPointAndTurnsToTheCamer
     EXPECT_TRUE(Near(Vec3(at.x, 0, at.z), Vec3(last.x, 0, last.z)));
     world.StepSeconds(0.3f);
     EXPECT_TRUE(Near(c->transform().Forward(), Vec3(0, 0, -1), 1e-2f));
+}
+
+// The trip in order, with its two announcements: ReachedExit once, at the stop, before the slot is
+// granted; Landed once, after the landing and the opening.
+TEST_F(StackCharacterTest, TripGoesThroughItsStatesInOrderAndAnnouncesTheExitAndTheLanding) {
+    LoadSingle({{"R....", ".....", "....."}});
+    StackCharacter* c = world.At(0, 2);
+    std::vector<TripState> seen;
+    std::vector<std::string> announced;
+    engine::Connection exit = StackCharacter::ReachedExit.Connect([&](StackCharacter& who) {
+        if (&who != c) return;
+        announced.push_back("exit");
+        // The stack manager listened first and, its row idle, granted a slot inside the raise.
+        EXPECT_EQ(who.Trip(), TripState::SlotGranted);
+        EXPECT_FALSE(who.IsMoving());
+    });
+    engine::Connection landed = StackCharacter::Landed.Connect([&](StackCharacter& who) {
+        if (&who != c) return;
+        announced.push_back("landed");
+        EXPECT_TRUE(who.IsArrivedInBox());
+        EXPECT_TRUE(who.IsUnstacked());
+    });
+    EXPECT_EQ(c->Trip(), TripState::InCell);
+    ASSERT_TRUE(c->TryToInteract());
+    for (int frame = 0; frame < 600 && c->Trip() != TripState::InRow; ++frame) {
+        if (seen.empty() || seen.back() != c->Trip()) seen.push_back(c->Trip());
+        world.Step();
+    }
+    seen.push_back(c->Trip());
+    // Granted at once by an idle row, so SlotGranted and AtExit pass within one routine step.
+    EXPECT_EQ(seen, (std::vector<TripState>{TripState::Walking, TripState::Jumping, TripState::Landed, TripState::InRow}));
+    EXPECT_EQ(announced, (std::vector<std::string>{"exit", "landed"}));
+    EXPECT_EQ(world.stackManager->CurrentStack(), (std::vector<StackCharacter*>{c}));
+}
+
+TEST_F(StackCharacterTest, ATurnedAwayCharacterStaysAtTheExitAndNeverJumps) {
+    LoadSingle({{"R....", ".....", "....."}});
+    StackCharacter* c = world.At(0, 2);
+    world.stackManager->LosePreparation();  // a lost level admits nobody
+    ASSERT_TRUE(c->TryToInteract());
+    ASSERT_TRUE(world.StepUntil([&] { return !c->IsMoving(); }));
+    world.Step(30);
+    EXPECT_EQ(c->Trip(), TripState::TurnedAway);
+    EXPECT_FALSE(c->CanJump());
+    EXPECT_EQ(c->QueuedJumpCount(), 0);
+    EXPECT_TRUE(world.stackManager->CurrentStack().empty());
 }
 
 // ---- Jumps ----

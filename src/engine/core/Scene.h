@@ -7,6 +7,8 @@
 // After Begin(), new components get Awake and OnEnable at once and Start before their next Update.
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -45,6 +47,25 @@ public:
     RoutineScheduler& Routines() { return _routines; }
     ObjectPool& Pool() { return *_pool; }
 
+    // Services of this scene, one per type: a component registers what it provides, under its own
+    // type or an interface it implements, and others ask the scene instead of a process-wide slot.
+    // A service reads as none once its component is destroyed; registering a type again replaces it.
+    template <typename T>
+    void RegisterService(T* service, Component& owner) {
+        for (ServiceSlot& slot : _services)
+            if (slot.type == std::type_index(typeid(T))) {
+                slot = ServiceSlot{slot.type, service, Ref<Component>(&owner)};
+                return;
+            }
+        _services.push_back(ServiceSlot{std::type_index(typeid(T)), service, Ref<Component>(&owner)});
+    }
+    template <typename T>
+    T* Service() const {
+        for (const ServiceSlot& slot : _services)
+            if (slot.type == std::type_index(typeid(T))) return slot.owner ? static_cast<T*>(slot.service) : nullptr;
+        return nullptr;
+    }
+
     // Root objects (no parent), in creation order.
     void GetRootObjects(std::vector<GameObject*>& out) const;
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return _objects; }
@@ -72,6 +93,13 @@ private:
     void DestroyRecursive(GameObject* object);
     void DestroyComponent(Component* c);
 
+    struct ServiceSlot {
+        std::type_index type;
+        void* service;
+        Ref<Component> owner;
+    };
+
+    std::vector<ServiceSlot> _services;
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _components;  // creation order
     std::vector<Component*> _pendingStarts;

@@ -47,4 +47,8 @@ void GridCell::SetEntity(GridEntity* entity) {
 
 void GridCell::Clear() { _entity.Reset(); }
 
+void GridCell::Remove(const GridEntity* entity) {
+    if (entity != nullptr && _entity.Get() == entity) _entity.Reset();
+}
+
 }  // namespace _LMR

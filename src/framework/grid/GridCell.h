@@ -50,6 +50,9 @@ public:
     virtual void SetEntity(GridEntity* entity);
     // Forgets the entity; the entity itself and its reference to the cell are untouched.
     virtual void Clear();
+    // An entity leaves the cell: forgotten when it is the cell's entity, else nothing changes.
+    // The entity keeps its reference to the cell.
+    virtual void Remove(const GridEntity* entity);
 
 protected:
     engine::Ref<GridEntity> _entity;

@@ -11,6 +11,7 @@
 #include "framework/grid/GridCell.h"
 #include "framework/grid/GridPositionText.h"
 #include "framework/data/GridLevelPartData.h"
+#include "framework/pathfinding/PathNode.h"
 #include "framework/pathfinding/Pathfinding.h"
 #include "framework/utils/DebugDraw.h"
 
@@ -193,6 +194,11 @@ void GridManager::ShowPathfindingDebug() const {
     }
     DebugDraw::Line(corner(0, grid.GetHeight()), corner(grid.GetWidth(), grid.GetHeight()), DebugDraw::White, duration);
     DebugDraw::Line(corner(grid.GetWidth(), 0), corner(grid.GetWidth(), grid.GetHeight()), DebugDraw::White, duration);
+}
+
+void GridManager::SetCellWalkableTo(engine::Int2 cellPos, bool value) {
+    if (!_pathfinding) return;
+    if (PathNode* node = _pathfinding->GetNode(cellPos.x + 1, cellPos.y + 1)) node->SetIsWalkable(value);
 }
 
 }  // namespace _LMR

@@ -83,6 +83,15 @@ public:
     // The cells of column x from y = 0, or none (with an error) for a column off the board.
     std::optional<std::vector<GridCell*>> GetVertical(int x) const;
 
+    // The contents of a cell changed (an entity put on or taken off, a readiness set from outside):
+    // a grid that remembers what it last told its cells revisits this one. The base remembers nothing.
+    virtual void NoteStackChanged(const GridCell* cell) { (void)cell; }
+
+    // Sets the pathfinding node of a position (from -1 to Width and from -1 to Height, the board
+    // and its border ring) walkable or blocked. Positions beyond the ring, or a board without a
+    // pathfinding grid, are left alone.
+    void SetCellWalkableTo(engine::Int2 cellPos, bool value);
+
     // Development view: every node's outline, and a diagonal green for walkable, red for blocked.
     void ShowPathfindingDebug() const;
 
