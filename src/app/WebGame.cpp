@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/GameScene.h"
+#include "app/GameUiBuilder.h"
 #include "app/PlayDriver.h"
 #include "app/WindowGame.h"
 #include "engine/core/Log.h"
@@ -28,7 +29,6 @@
 #include "framework/level/GameManager.h"
 #include "framework/level/LevelLoader.h"
 #include "framework/ui/CallbackButtons.h"
-#include "framework/ui/GameUiBuilder.h"
 #include "framework/ui/ParametersPopUp.h"
 #include "game/StackCharacter.h"
 
