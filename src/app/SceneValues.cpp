@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "app/PrefabConfig.h"
 #include "engine/core/Log.h"
@@ -16,56 +16,78 @@ namespace app {
 using nlohmann::json;
 
 namespace {
-struct Reader {
-    const std::string& file;
-    bool ok = true;
-    void Fail(const std::string& field, const std::string& reason) {
-        engine::Log::Error(file + ": " + field + ": " + reason + "; using the built-in value");
-        ok = false;
+// Reads one section of the file with the asset reader every other file uses: a bad value is named
+// (file, field, reason) and keeps its built-in value; a misspelt field is warned about.
+class Section {
+public:
+    Section(const json& root, const char* name, _LMR::AssetMessages& messages, const std::string& file)
+        : _object(Child(root, name), file, name, messages), _present(root.is_object() && root.contains(name)) {}
+
+    bool Present() const { return _present && _object.IsObject(); }
+    _LMR::JsonObject& Object() { return _object; }
+
+    void Number(const char* key, float& out, float min, float max) {
+        float v = out;
+        if (!Present() || !_object.ReadFloat(key, v)) return;
+        if (v < min || v > max) return Fail(key, fmt::format("must be a number from {} to {}, found {}", min, max, v));
+        out = v;
     }
-    const json* At(const json& obj, const char* section, const char* key) {
-        if (!obj.is_object()) return nullptr;
-        auto s = obj.find(section);
-        if (s == obj.end()) return nullptr;
-        if (!s->is_object()) {
-            Fail(section, "must be an object");
-            return nullptr;
-        }
-        auto k = s->find(key);
-        return k == s->end() ? nullptr : &*k;
+    void Int(const char* key, int& out, int min, int max) {
+        int v = out;
+        if (!Present() || !_object.ReadInt(key, v)) return;
+        if (v < min || v > max) return Fail(key, fmt::format("must be a whole number from {} to {}, found {}", min, max, v));
+        out = v;
     }
-    void Number(const json& root, const char* section, const char* key, float& out, float min, float max) {
-        const json* v = At(root, section, key);
-        if (!v) return;
-        if (!v->is_number() || v->get<double>() < min || v->get<double>() > max) {
-            std::ostringstream r;
-            r << "must be a number from " << min << " to " << max;
-            Fail(std::string(section) + "." + key, r.str());
-            return;
-        }
-        out = v->get<float>();
+    // A plain file name inside the sounds folder: no folders, no way out of it.
+    void FileName(const char* key, std::string& out) {
+        std::string v;
+        if (!Present() || !_object.ReadString(key, v)) return;
+        if (v.empty() || v.find_first_of("/\\") != std::string::npos || v.find("..") != std::string::npos)
+            return Fail(key, "must be a plain file name");
+        out = v;
     }
-    void Int(const json& root, const char* section, const char* key, int& out, int min, int max) {
-        const json* v = At(root, section, key);
-        if (!v) return;
-        if (!v->is_number_integer() || v->get<long long>() < min || v->get<long long>() > max) {
-            Fail(std::string(section) + "." + key, "must be a whole number from " + std::to_string(min) + " to " + std::to_string(max));
-            return;
-        }
-        out = v->get<int>();
+    void Fail(const char* key, const std::string& reason) { _object.Error(_object.FieldName(key), reason + "; using the built-in value"); }
+    void Done() {
+        if (Present()) _object.WarnAboutUnknownFields();
     }
-    void Text(const json& root, const char* section, const char* key, std::string& out) {
-        const json* v = At(root, section, key);
-        if (!v) return;
-        // Plain file names inside the sounds folder only.
-        if (!v->is_string() || v->get<std::string>().empty() || v->get<std::string>().find_first_of("/\\") != std::string::npos ||
-            v->get<std::string>().find("..") != std::string::npos) {
-            Fail(std::string(section) + "." + key, "must be a plain file name");
-            return;
-        }
-        out = v->get<std::string>();
+
+private:
+    static const json& Child(const json& root, const char* name) {
+        static const json kEmpty = json::object();
+        if (!root.is_object()) return kEmpty;
+        auto it = root.find(name);
+        return it == root.end() ? kEmpty : *it;
     }
+    _LMR::JsonObject _object;
+    bool _present;
 };
+
+void ReadPalettes(Section& section, std::vector<PaletteValues>& palettes) {
+    _LMR::JsonObject& o = section.Object();
+    const json* list = section.Present() ? o.Get("list") : nullptr;
+    if (list == nullptr) return;
+    if (!list->is_array()) return section.Fail("list", "must be a list");
+    std::vector<PaletteValues> read;
+    for (size_t i = 0; i < list->size(); ++i) {
+        _LMR::JsonObject p((*list)[i], o.File(), fmt::format("{}[{}]", o.FieldName("list"), i), o.Messages());
+        if (!p.IsObject()) continue;
+        PaletteValues v;
+        bool good = true;
+        const char* keys[4] = {"skyTop", "skyHorizon", "ground", "shadow"};
+        engine::Color* out[4] = {&v.skyTop, &v.skyHorizon, &v.ground, &v.shadow};
+        for (int k = 0; good && k < 4; ++k) {
+            const json* c = p.Get(keys[k]);
+            if (c == nullptr || !ParseColor(*c, *out[k])) {
+                p.Error(p.FieldName(keys[k]), "must be a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b(, a)]");
+                good = false;
+            }
+        }
+        if (!good) continue;
+        p.WarnAboutUnknownFields();
+        read.push_back(v);
+    }
+    palettes = std::move(read);
+}
 }  // namespace
 
 bool LoadSceneValues(const std::string& path, SceneValues& values) {
@@ -84,68 +106,66 @@ bool LoadSceneValuesFromText(std::string_view text, const std::string& path, Sce
     std::optional<json> parsed = _LMR::ParseJsonText(text, path, messages);
     if (!parsed) return false;  // reported, with the position; the built-in values stay
     const json& root = *parsed;
-    Reader r{path};
-    if (root.is_object() && root.contains("frameRate")) {
-        const json& rate = root.at("frameRate");
-        if (rate.is_number_integer() && rate.get<long long>() >= 15 && rate.get<long long>() <= 240)
-            values.frameRate = rate.get<int>();
-        else
-            r.Fail("frameRate", "must be a whole number from 15 to 240");
+    _LMR::JsonObject top(root, path, "", messages);
+    if (const json* rate = top.Get("frameRate")) {
+        int v = 0;
+        if (_LMR::JsonToInt(*rate, v) && v >= 15 && v <= 240) values.frameRate = v;
+        else top.Error("frameRate", "must be a whole number from 15 to 240; using the built-in value");
     }
-    r.Int(root, "board", "gridCellSize", values.gridCellSize, 1, 100);
-    r.Number(root, "board", "activeEntityGapSize", values.activeEntityGapSize, 0.0f, 10.0f);
-    r.Number(root, "board", "inactiveEntityGapSize", values.inactiveEntityGapSize, 0.0f, 10.0f);
-    r.Number(root, "levelFlow", "waitBeforeNextLevelPart", values.waitBeforeNextLevelPart, 0.0f, 30.0f);
-    r.Number(root, "levelFlow", "waitBeforeWin", values.waitBeforeWin, 0.0f, 30.0f);
-    r.Number(root, "levelFlow", "waitBeforeLose", values.waitBeforeLose, 0.0f, 30.0f);
-    r.Number(root, "levelFlow", "despawnDuration", values.despawnDuration, 0.0f, 30.0f);
-    if (const json* flow = r.At(root, "levelFlow", "procFlowType")) {
-        if (flow->is_string() && (*flow == "Loop" || *flow == "Random")) values.proceduralRandom = *flow == "Random";
-        else r.Fail("levelFlow.procFlowType", "must be \"Loop\" or \"Random\"");
+    // The sections are read one by one below; a section that is not an object is reported there.
+    for (const char* name : {"board", "levelFlow", "slotRow", "camera", "palettes", "sounds"}) top.Get(name);
+    top.WarnAboutUnknownFields();
+
+    Section board(root, "board", messages, path);
+    board.Int("gridCellSize", values.gridCellSize, 1, 100);
+    board.Number("activeEntityGapSize", values.activeEntityGapSize, 0.0f, 10.0f);
+    board.Number("inactiveEntityGapSize", values.inactiveEntityGapSize, 0.0f, 10.0f);
+    board.Done();
+
+    Section flow(root, "levelFlow", messages, path);
+    flow.Number("waitBeforeNextLevelPart", values.waitBeforeNextLevelPart, 0.0f, 30.0f);
+    flow.Number("waitBeforeWin", values.waitBeforeWin, 0.0f, 30.0f);
+    flow.Number("waitBeforeLose", values.waitBeforeLose, 0.0f, 30.0f);
+    flow.Number("despawnDuration", values.despawnDuration, 0.0f, 30.0f);
+    std::string flowType;
+    if (flow.Present() && flow.Object().ReadString("procFlowType", flowType)) {
+        if (flowType == "Loop" || flowType == "Random") values.proceduralRandom = flowType == "Random";
+        else flow.Fail("procFlowType", "must be \"Loop\" or \"Random\"");
     }
-    r.Int(root, "slotRow", "count", values.slotCount, 3, 12);
-    r.Number(root, "slotRow", "spacing", values.slotSpacing, 0.3f, 5.0f);
-    r.Number(root, "slotRow", "gapFromExit", values.slotGapFromExit, 0.5f, 10.0f);
+    flow.Done();
+
+    Section row(root, "slotRow", messages, path);
+    row.Int("count", values.slotCount, 3, 12);
+    row.Number("spacing", values.slotSpacing, 0.3f, 5.0f);
+    row.Number("gapFromExit", values.slotGapFromExit, 0.5f, 10.0f);
     // The pause between two entries into the row; 0 lets every waiting character into the free slots at once.
-    r.Number(root, "slotRow", "delayBetweenCharacterUnstack", values.delayBetweenCharacterUnstack, 0.0f, 5.0f);
-    r.Number(root, "slotRow", "delayBetweenAnimAndDespawn", values.delayBetweenAnimAndDespawn, 0.0f, 5.0f);
-    r.Number(root, "slotRow", "delayBetweenAnimAndRefresh", values.delayBetweenAnimAndRefresh, 0.0f, 5.0f);
-    r.Number(root, "camera", "fieldOfView", values.fieldOfView, 10.0f, 120.0f);
-    r.Number(root, "camera", "pitch", values.cameraPitch, 10.0f, 89.0f);
-    r.Number(root, "camera", "marginFraction", values.marginFraction, 0.0f, 0.3f);
-    r.Number(root, "camera", "topInsetFraction", values.topInsetFraction, 0.0f, 0.4f);
-    r.Number(root, "camera", "bottomInsetFraction", values.bottomInsetFraction, 0.0f, 0.4f);
-    r.Int(root, "palettes", "periodBeforeChange", values.periodBeforeChange, 0, 1000);
-    if (const json* list = r.At(root, "palettes", "list")) {
-        if (!list->is_array()) {
-            r.Fail("palettes.list", "must be a list");
-        } else {
-            std::vector<PaletteValues> palettes;
-            for (size_t i = 0; i < list->size(); ++i) {
-                const json& p = (*list)[i];
-                PaletteValues v;
-                bool good = p.is_object();
-                const char* keys[4] = {"skyTop", "skyHorizon", "ground", "shadow"};
-                engine::Color* out[4] = {&v.skyTop, &v.skyHorizon, &v.ground, &v.shadow};
-                for (int k = 0; good && k < 4; ++k) {
-                    auto it = p.find(keys[k]);
-                    if (it == p.end() || !ParseColor(*it, *out[k])) {
-                        r.Fail("palettes.list[" + std::to_string(i) + "]." + keys[k], "must be a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b(, a)]");
-                        good = false;
-                    }
-                }
-                if (good) palettes.push_back(v);
-            }
-            values.palettes = std::move(palettes);
-        }
-    }
-    r.Text(root, "sounds", "music", values.musicSound);
-    r.Text(root, "sounds", "touch", values.touchSound);
-    r.Text(root, "sounds", "arriveOnDock", values.arriveSound);
-    r.Text(root, "sounds", "match", values.matchSound);
-    r.Text(root, "sounds", "win", values.winSound);
-    r.Text(root, "sounds", "lose", values.loseSound);
-    return r.ok;
+    row.Number("delayBetweenCharacterUnstack", values.delayBetweenCharacterUnstack, 0.0f, 5.0f);
+    row.Number("delayBetweenAnimAndDespawn", values.delayBetweenAnimAndDespawn, 0.0f, 5.0f);
+    row.Number("delayBetweenAnimAndRefresh", values.delayBetweenAnimAndRefresh, 0.0f, 5.0f);
+    row.Done();
+
+    Section camera(root, "camera", messages, path);
+    camera.Number("fieldOfView", values.fieldOfView, 10.0f, 120.0f);
+    camera.Number("pitch", values.cameraPitch, 10.0f, 89.0f);
+    camera.Number("marginFraction", values.marginFraction, 0.0f, 0.3f);
+    camera.Number("topInsetFraction", values.topInsetFraction, 0.0f, 0.4f);
+    camera.Number("bottomInsetFraction", values.bottomInsetFraction, 0.0f, 0.4f);
+    camera.Done();
+
+    Section palettes(root, "palettes", messages, path);
+    palettes.Int("periodBeforeChange", values.periodBeforeChange, 0, 1000);
+    ReadPalettes(palettes, values.palettes);
+    palettes.Done();
+
+    Section sounds(root, "sounds", messages, path);
+    sounds.FileName("music", values.musicSound);
+    sounds.FileName("touch", values.touchSound);
+    sounds.FileName("arriveOnDock", values.arriveSound);
+    sounds.FileName("match", values.matchSound);
+    sounds.FileName("win", values.winSound);
+    sounds.FileName("lose", values.loseSound);
+    sounds.Done();
+    return messages.Errors() == 0;
 }
 
 }  // namespace app

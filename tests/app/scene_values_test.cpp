@@ -20,6 +20,7 @@ TEST(SceneValuesTest, ShippedValuesLoadCleanlyWithADelayAboveZero) {
     app::SceneValues v;
     EXPECT_TRUE(app::LoadSceneValues(std::string(SP_ASSETS_DIR) + "/scene.json", v));
     EXPECT_EQ(capture.Count(LogLevel::Error), 0);
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 0);
     EXPECT_EQ(v.gridCellSize, 1);
     EXPECT_EQ(v.slotCount, 7);
     EXPECT_GT(v.delayBetweenCharacterUnstack, 0.0f);
@@ -54,4 +55,25 @@ TEST(SceneValuesTest, MissingOrBrokenFileFallsBackToBuiltInValues) {
     EXPECT_FALSE(app::LoadSceneValues(Write("scene_broken.json", "{ \"board\": "), v));
     EXPECT_EQ(capture.Count(LogLevel::Error), 2);
     EXPECT_EQ(v.frameRate, 60);
+}
+
+TEST(SceneValuesTest, MisspeltFieldsAreWarnedAboutAndTheRestStillReads) {
+    LogCapture capture;
+    app::SceneValues v;
+    std::string path = Write("scene_misspelt.json", R"({
+        "slotRow": { "count": 8, "spacnig": 2.0 },
+        "camra": { "pitch": 60 },
+        "palettes": { "list": [ { "skyTop": "#FFFFFF", "skyHorizon": "#FFFFFF", "ground": "#000000", "shadow": "#000000", "sun": 1 } ] }
+    })");
+    EXPECT_TRUE(app::LoadSceneValues(path, v));
+    EXPECT_EQ(v.slotCount, 8);
+    EXPECT_FLOAT_EQ(v.slotSpacing, 0.95f);
+    EXPECT_EQ(v.palettes.size(), 1u);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 0);
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 3);
+    for (const char* field : {"slotRow.spacnig", "camra", "palettes.list[0].sun"}) {
+        bool named = false;
+        for (const auto& line : capture.Lines()) named |= line.text.find(path + ": " + field + ": unknown field") != std::string::npos;
+        EXPECT_TRUE(named) << field;
+    }
 }
