@@ -50,6 +50,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const std::strin
     auto* fileOpt = cli.add_option("--level-file", o.levelFile, "Play a level file of our format (entity types from assets/)");
     auto* levelsOpt = cli.add_option("--levels", levels, "Headless: play the levels at global indices A..B one after the other, with --autoplay or --solve");
     cli.add_option("--taps", taps, "Taps on board cells, \"x,y x,y ...\"; each waits until the game is idle");
+    cli.add_flag("--strict", o.strict, "Fail (exit code 1) when a scripted tap cannot reach its stack from any point of the screen");
     cli.add_flag("--autoplay", o.autoplay, "A simple bot taps ready stacks until the level is won or lost");
     cli.add_flag("--solve", o.solve, "Play the solver's winning line (exit code 1 when the game does not win with it)");
     cli.add_option("--max-seconds", o.maxSeconds, "Game seconds before a headless run (with --levels: each level) gives up (default 600)");

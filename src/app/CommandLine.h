@@ -25,6 +25,7 @@ struct Options {
     float maxSeconds = 600.0f;       // of game time
     std::optional<unsigned> seed;
     std::string report;              // JSON report file, "-" for standard output
+    bool strict = false;             // a scripted tap that cannot reach its stack makes the run fail
     std::string prefsFile;           // progress file; empty: a temporary store (headless) or the user's
 
     // Window.

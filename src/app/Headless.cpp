@@ -35,6 +35,8 @@ nlohmann::json EventJson(const PlayEvent& e) {
     if (e.type == "tap") {
         j["cell"] = {e.cell.x, e.cell.y};
         j["sent"] = e.sent;
+        if (e.sent) j["accepted"] = e.accepted;
+        else j["reason"] = e.reason;
     }
     if (e.type == "match") j["kind"] = e.kind;
     return j;
@@ -144,6 +146,11 @@ int RunHeadless(const Options& options) {
         PrintSummary(report);
     }
     if (!solveProblem.empty()) std::fprintf(stderr, "stack-parade: --solve: %s\n", solveProblem.c_str());
+    if (options.strict && driver.UnreachableTaps() > 0) {
+        std::fprintf(stderr, "stack-parade: --strict: %d tap(s) could not reach their stack from any point of the screen\n",
+                     driver.UnreachableTaps());
+        return 1;
+    }
     return options.solve && !driver.Won() ? 1 : 0;
 }
 

@@ -6,7 +6,6 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/physics/BoxCollider.h"
 #include "framework/level/GameManager.h"
 #include "framework/core/GameState.h"
 #include "framework/data/EntityType.h"
@@ -16,6 +15,7 @@
 #include "game/StackGridLevelController.h"
 #include "game/StackGridManager.h"
 #include "game/StackManager.h"
+#include "game/StackPlayerController.h"
 
 using namespace engine;
 
@@ -25,6 +25,8 @@ namespace {
 // Frames the game must stay at rest after a tap before the next one: lets a box burst or a pipe
 // release and readiness settle, as a player's eye would.
 constexpr int kSettleFrames = 3;
+// Side of a square a finger presses comfortably, in screen points.
+constexpr float kComfortablePoints = 56.0f;
 
 PlayEvent Named(const char* type) {
     PlayEvent e;
@@ -120,23 +122,53 @@ StackCharacter* PlayDriver::TopCharacterAt(Int2 cell) const {
     return dynamic_cast<StackCharacter*>(entities->back());
 }
 
-std::optional<Vec2> PlayDriver::CellScreenPoint(Int2 cell) const {
-    StackCharacter* top = TopCharacterAt(cell);
+TapTarget PlayDriver::TargetOf(Int2 cell, bool evenUnderInterface) const {
+    StackGridManager* grid = _game.Grid();
     Camera* camera = _game.GetCamera();
-    if (!top || !camera) return std::nullopt;
-    Vec3 aim = top->transform().Position();
-    if (auto* collider = top->GetComponent<BoxCollider>()) aim = collider->WorldCenter();
-    const Vec3 screen = camera->WorldToScreenPoint(aim);
-    return Vec2{screen.x, screen.y};
+    const auto* input = _game.GetScene().FindComponent<StackPlayerController>();
+    _LMR::GridCell* gridCell = nullptr;
+    if (!grid || !camera || !input || !grid->TryGetCell(cell, gridCell)) return {};
+    auto* stackCell = dynamic_cast<StackGridCell*>(gridCell);
+    if (!stackCell) return {};
+    TapTargetFinder finder(*camera, input->InteractableLayer(), input->MaxDistanceRay());
+    if (!evenUnderInterface) finder.CoverWithInterfaceOf(_game.GetScene());
+    // The first square a finger fits in with room to spare will do; else the biggest there is.
+    return finder.Find(*stackCell, kComfortablePoints);
 }
 
-bool PlayDriver::TapCell(Int2 cell) {
-    const std::optional<Vec2> screen = CellScreenPoint(cell);
-    if (!screen) return false;
-    Input::QueuePointerDown(*screen);
+std::optional<Vec2> PlayDriver::CellScreenPoint(Int2 cell) const {
+    if (!TopCharacterAt(cell)) return std::nullopt;
+    const TapTarget target = TargetOf(cell);
+    if (!target.Reachable()) return std::nullopt;
+    return target.point;
+}
+
+bool PlayDriver::TapCell(Int2 cell, bool evenUnderInterface) {
+    StackCharacter* top = TopCharacterAt(cell);
+    if (!top) return false;
+    const TapTarget target = TargetOf(cell, evenUnderInterface);
+    if (!target.Reachable()) return false;
+    Input::QueuePointerDown(target.point);
     _releasePending = true;
-    _lastPress = *screen;
+    _lastPress = target.point;
+    _pressedCell = dynamic_cast<const StackGridCell*>(top->Cell());
+    _pressedCharacter = top;
+    _pressedEvent = 0;
     return true;
+}
+
+void PlayDriver::SendTap(Int2 cell) {
+    PlayEvent e;
+    e.type = "tap";
+    e.cell = cell;
+    if (!TopCharacterAt(cell)) {
+        e.reason = "empty";
+    } else if (!(e.sent = TapCell(cell))) {
+        e.reason = "unreachable";
+        ++_unreachable;
+    }
+    Record(e);
+    if (e.sent) _pressedEvent = _events.size();
 }
 
 std::optional<Int2> PlayDriver::ChooseAutoplayCell() const {
@@ -152,7 +184,8 @@ std::optional<Int2> PlayDriver::ChooseAutoplayCell() const {
             if (!top || !top->IsReady() || !top->CanBeClicked() || !top->Type()) continue;
             int inRow = static_cast<int>(std::count(row.begin(), row.end(), top->Type()->Type()));
             int score = inRow * 10 + (grid->Height() - y);
-            if (score > bestScore) {
+            // A stack no finger can reach is no choice.
+            if (score > bestScore && TargetOf({x, y}).Reachable()) {
                 bestScore = score;
                 best = Int2{x, y};
             }
@@ -172,6 +205,12 @@ void PlayDriver::AfterFrame() {
         _matchHead = head;
     }
     if (_releasePending) {
+        // The press has been handled: the stack took it when its top character left the cell.
+        if (_pressedEvent > 0 && _pressedCell) {
+            const auto& entities = _pressedCell->Entities();
+            _events[_pressedEvent - 1].accepted = std::find(entities.begin(), entities.end(), _pressedCharacter) == entities.end();
+        }
+        _pressedEvent = 0;
         Input::QueuePointerUp(_lastPress);
         _releasePending = false;
         _settleFrames = 0;
@@ -185,21 +224,12 @@ void PlayDriver::AfterFrame() {
     if (++_settleFrames < kSettleFrames) return;
 
     if (_nextTap < _taps.size()) {
-        Int2 cell = _taps[_nextTap++];
-        PlayEvent e;
-        e.type = "tap";
-        e.cell = cell;
-        e.sent = TapCell(cell);
-        Record(e);
+        SendTap(_taps[_nextTap++]);
         return;
     }
     if (_autoplay) {
         if (auto cell = ChooseAutoplayCell()) {
-            PlayEvent e;
-            e.type = "tap";
-            e.cell = *cell;
-            e.sent = TapCell(*cell);
-            Record(e);
+            SendTap(*cell);
         } else {
             _stuck = true;
         }

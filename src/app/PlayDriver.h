@@ -1,6 +1,7 @@
 #pragma once
-// Plays the game through the real input path: taps on board cells become pointer presses at the
-// screen point of the cell's top character (then a ray through the game camera hits its collider).
+// Plays the game through the real input path: taps on board cells become pointer presses at a
+// screen point whose ray through the game camera reaches that cell's own stack first (the middle
+// of the biggest such area; see TapTargets), so a taller stack in front never takes the tap.
 // Each tap waits until the game is idle: nothing walking, jumping, waiting at the exit or
 // matching, and not in the pause between two level parts or before a loss is announced. It also
 // keeps the run's record of what happened, for the headless report.
@@ -10,9 +11,11 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "app/TapTargets.h"
 #include "engine/core/Math.h"
 
 class StackCharacter;
+class StackGridCell;
 
 namespace app {
 
@@ -24,7 +27,9 @@ struct PlayEvent {
     std::string state;    // state: the game state's name
     int index = 0;        // part: the part index
     engine::Int2 cell{0, 0};  // tap
-    bool sent = false;    // tap: a character stood there and the press was sent
+    bool sent = false;      // tap: the press went where its ray reaches the cell's own stack
+    bool accepted = false;  // tap: characters left the cell (a blocked stack refuses)
+    std::string reason;     // tap not sent: "empty" (no character there) or "unreachable" (no point of the screen reaches it)
     std::string kind;     // match: the type string
 };
 
@@ -56,15 +61,23 @@ public:
 
     // The character a tap on this cell would press, or null.
     StackCharacter* TopCharacterAt(engine::Int2 cell) const;
-    // The screen point (pixels from the bottom-left) a tap on this cell aims at: its top
-    // character's collider centre. None when no character stands there.
+    // Where a finger reaches the cell's stack: the middle of the biggest square of screen points
+    // whose ray hits that stack first and no interface covers. Side 0: nowhere (or no stack).
+    // evenUnderInterface: the interface is left out, for a press that a page or pop-up over the board must stop.
+    TapTarget TargetOf(engine::Int2 cell, bool evenUnderInterface = false) const;
+    // The screen point (pixels from the bottom-left) a tap on this cell aims at: the middle of
+    // its tap target. None when nothing stands there or no point of the screen reaches it.
     std::optional<engine::Vec2> CellScreenPoint(engine::Int2 cell) const;
-    // Sends a press and release at the character's screen point. False when there is none.
-    bool TapCell(engine::Int2 cell);
+    // Sends a press at the cell's tap target and the release the frame after. False (and nothing
+    // sent) when nothing stands there or no point of the screen reaches it.
+    bool TapCell(engine::Int2 cell, bool evenUnderInterface = false);
+    // Taps that could not be sent because no point of the screen reaches their stack.
+    int UnreachableTaps() const { return _unreachable; }
 
 private:
     std::optional<engine::Int2> ChooseAutoplayCell() const;
     void Record(PlayEvent e);
+    void SendTap(engine::Int2 cell);
 
     GameScene& _game;
     std::vector<engine::Int2> _taps;
@@ -72,6 +85,10 @@ private:
     bool _autoplay = false;
     bool _releasePending = false;
     engine::Vec2 _lastPress{0.0f};
+    const StackGridCell* _pressedCell = nullptr;       // the cell of the press being sent, only compared
+    const StackCharacter* _pressedCharacter = nullptr;  // its top character when pressed, only compared
+    size_t _pressedEvent = 0;                            // its tap event, + 1 (0: not recorded)
+    int _unreachable = 0;
     int _settleFrames = 0;      // frames of rest since the last tap
     bool _partPause = false;
     bool _won = false, _lost = false, _stuck = false;

@@ -14,9 +14,10 @@ app::ParseResult Parse(std::vector<const char*> args) {
 }  // namespace
 
 TEST(CommandLineTest, HeadlessRunWithLevelTapsAndReport) {
-    auto r = Parse({"--headless", "--level", "3", "--taps", "1,0 2,-1  0,4", "--report", "-", "--seed", "7"});
+    auto r = Parse({"--headless", "--level", "3", "--taps", "1,0 2,-1  0,4", "--report", "-", "--seed", "7", "--strict"});
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_TRUE(r.options.headless);
+    EXPECT_TRUE(r.options.strict);
     EXPECT_EQ(r.options.level, 3);
     ASSERT_EQ(r.options.taps.size(), 3u);
     EXPECT_EQ(r.options.taps[1], engine::Int2(2, -1));

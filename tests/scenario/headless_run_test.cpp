@@ -195,6 +195,42 @@ TEST_F(HeadlessRun, AutoplayTapsReadyStacksUntilTheLevelIsDecided) {
     }
 }
 
+TEST_F(HeadlessRun, TapsSayWhetherTheyReachedTheirStackAndWhetherItLeft) {
+    // The middle back character is hidden behind a stack eight high; the left back one is blocked.
+    options.levelFile = scenario::DataFile("HiddenAndBlocked.json");
+    options.taps = Taps("1,1 0,1 5,5 0,0");
+    struct Expected {
+        bool sent;
+        bool accepted;
+        const char* reason;
+    };
+    const Expected expected[] = {{false, false, "unreachable"}, {true, false, ""}, {false, false, "empty"}, {true, true, ""}};
+    for (bool strict : {false, true}) {
+        SCOPED_TRACE(strict ? "--strict" : "lenient");
+        engine::ResetProcessState();
+        options.strict = strict;
+        ASSERT_EQ(Run(), strict ? 1 : 0) << errors;
+        if (strict) {
+            EXPECT_NE(errors.find("1 tap(s) could not reach their stack"), std::string::npos) << errors;
+        }
+        const json report = Report();
+        ASSERT_NO_FATAL_FAILURE(ExpectWellFormed(report));
+        const std::vector<json> taps = Events(report, "tap");
+        ASSERT_EQ(taps.size(), 4u);
+        for (size_t i = 0; i < taps.size(); ++i) {
+            SCOPED_TRACE(taps[i].dump());
+            EXPECT_EQ(taps[i]["sent"].get<bool>(), expected[i].sent);
+            if (expected[i].sent) {
+                EXPECT_EQ(taps[i]["accepted"].get<bool>(), expected[i].accepted);
+                EXPECT_FALSE(taps[i].contains("reason"));
+            } else {
+                EXPECT_EQ(taps[i]["reason"], json(expected[i].reason));
+                EXPECT_FALSE(taps[i].contains("accepted"));
+            }
+        }
+    }
+}
+
 TEST_F(HeadlessRun, ARunWithoutTapsIsUnfinishedAndAGlobalIndexPicksItsLevel) {
     options.level = 4;
     ASSERT_EQ(Run(), 0) << errors;

@@ -93,7 +93,7 @@ void ExpectTapDoesNothing(ScenarioWorld& world, Int2 cell) {
     ASSERT_TRUE(top->IsReady()) << "only a character that could leave shows the block";
     const Types before = world.StackTypes(cell);
     const Types row = world.Row();
-    ASSERT_TRUE(world.Tap(cell)) << "the press was sent";
+    ASSERT_TRUE(world.Tap(cell, /*evenUnderInterface=*/true)) << "the press was sent";
     world.StepSeconds(1.0f);
     EXPECT_EQ(world.StackTypes(cell), before);
     EXPECT_EQ(world.Top(cell), top);

@@ -31,7 +31,6 @@ using engine::Int2;
 namespace scenario {
 
 namespace {
-constexpr int kScreenWidth = 540, kScreenHeight = 960;
 // Frames of rest in a row before the game counts as settled (the driver's own pause between taps).
 constexpr int kRestFrames = 3;
 }  // namespace
@@ -54,8 +53,8 @@ ScenarioWorld::ScenarioWorld(const ScenarioOptions& options) : _options(options)
     engine::Services::RecordNotifications();
     engine::Services::RecordHaptics();
     engine::Services::RecordAnalytics();
-    engine::Camera::SetScreenSize(kScreenWidth, kScreenHeight);
-    engine::Canvas::SetScreenSize({static_cast<float>(kScreenWidth), static_cast<float>(kScreenHeight)});
+    engine::Camera::SetScreenSize(options.screen.x, options.screen.y);
+    engine::Canvas::SetScreenSize({static_cast<float>(options.screen.x), static_cast<float>(options.screen.y)});
 
     app::GameSceneOptions sceneOptions;
     sceneOptions.assetsDir = options.assetsDir.empty() ? std::string(SP_ASSETS_DIR) : options.assetsDir;
@@ -118,8 +117,8 @@ bool ScenarioWorld::WaitUntilIdle(int maxFrames) {
         maxFrames);
 }
 
-bool ScenarioWorld::Tap(Int2 cell) {
-    if (!_driver->TapCell(cell)) return false;
+bool ScenarioWorld::Tap(Int2 cell, bool evenUnderInterface) {
+    if (!_driver->TapCell(cell, evenUnderInterface)) return false;
     Step(2);  // the finger goes down, then up
     return true;
 }

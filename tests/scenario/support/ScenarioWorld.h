@@ -1,6 +1,6 @@
 #pragma once
 // The real game, built headless from assets/ the way `stack-parade --headless` builds it, for the
-// scenario tests: a fresh process state, recording sound and device services, a 540 x 960 screen,
+// scenario tests: a fresh process state, recording sound and device services, a 540 x 960 screen (or another),
 // the progress in a store that lives for one test, and the manual clock at 60 frames a second.
 //
 // Everything is played through the real input path: taps on board cells are pointer presses at
@@ -43,6 +43,8 @@ struct ScenarioOptions {
     bool withInterface = true;
     // The asset folder; empty for the game's own assets/.
     std::string assetsDir{};
+    // The screen in points; the camera and the interface fit it as the window's resize does.
+    engine::Int2 screen{540, 960};
 };
 
 class ScenarioWorld {
@@ -75,7 +77,8 @@ public:
 
     // Presses the top character of a cell and lifts the finger the next frame (two frames run).
     // False when no character stands there, so no press was sent.
-    bool Tap(engine::Int2 cell);
+    // evenUnderInterface: pressed where the stack shows even if a page or pop-up lies over it.
+    bool Tap(engine::Int2 cell, bool evenUnderInterface = false);
     // Waits for rest, taps, waits for rest again. False when a wait ran out or nothing was pressed.
     bool TapAndSettle(engine::Int2 cell, int maxFrames = Seconds(20));
     // Gives the taps to the driver as a script and plays until the script is done and the game at

@@ -182,9 +182,9 @@ Vec2 GameWindow::ScreenPointOf(const StackCharacter& character) const {
 
 bool GameWindow::TapCell(Int2 cell) {
     UntilIdle();
-    StackCharacter* top = TopCharacterAt(cell);
-    if (!top) return false;
-    Click(ScreenPointOf(*top));
+    const app::TapTarget target = _watch->TargetOf(cell);
+    if (!target.Reachable()) return false;
+    Click(target.point);
     return true;
 }
 
@@ -211,7 +211,9 @@ bool GameWindow::PlayToLose(int maxTaps) {
                 if (inRow < fewest) fewest = inRow, pick = Int2{x, y};
             }
         if (!pick) return false;
-        Click(ScreenPointOf(*TopCharacterAt(*pick)));
+        const app::TapTarget target = _watch->TargetOf(*pick);
+        if (!target.Reachable()) return false;
+        Click(target.point);
     }
     return FramesUntil([&] { return _watch->Lost(); }, 600);
 }
