@@ -58,6 +58,7 @@ float Canvas::ScaleFactor() const {
     const Canvas* root = RootCanvas();
     Vec2 ref = root->_referenceResolution;
     if (ref.x <= 0.0f || ref.y <= 0.0f) return 1.0f;
+    if (root->_matchMode == ScreenMatchMode::Shrink) return std::min(s_screenSize.x / ref.x, s_screenSize.y / ref.y);
     float logWidth = std::log2(s_screenSize.x / ref.x);
     float logHeight = std::log2(s_screenSize.y / ref.y);
     return std::exp2(Lerp(logWidth, logHeight, root->_matchWidthOrHeight));

@@ -3,7 +3,9 @@
 // units of the reference resolution and scaled to the real screen:
 //   scale = 2^lerp(log2(screenW / refW), log2(screenH / refH), matchWidthOrHeight)
 // so with match 0 the width always spans the reference width, with 1 the height does, and in
-// between both give a little. Canvases are drawn in ascending sort order (higher on top).
+// between both give a little. In Shrink mode the scale is the smaller of the two ratios, so the
+// whole reference rectangle fits the screen in both directions and the canvas grows in the other:
+// the layout of any shape from tall portrait to wide landscape. Canvases are drawn in ascending sort order (higher on top).
 //
 // A canvas nested under another (pages carry their own) does not change the layout; disabling it
 // hides its subtree from drawing and from the pointer. It is sorted on its own only when it
@@ -14,6 +16,8 @@
 #include "engine/core/Math.h"
 
 namespace engine {
+
+enum class ScreenMatchMode { MatchWidthOrHeight, Shrink };
 
 class Canvas final : public Component {
 public:
@@ -33,6 +37,9 @@ public:
     // 0 matches the width, 1 the height.
     float MatchWidthOrHeight() const { return _matchWidthOrHeight; }
     void SetMatchWidthOrHeight(float match) { _matchWidthOrHeight = Clamp01(match); }
+
+    ScreenMatchMode MatchMode() const { return _matchMode; }
+    void SetMatchMode(ScreenMatchMode mode) { _matchMode = mode; }
 
     int SortOrder() const { return _sortOrder; }
     void SetSortOrder(int order) { _sortOrder = order; }
@@ -55,6 +62,7 @@ public:
 private:
     Vec2 _referenceResolution{1080.0f, 1920.0f};
     float _matchWidthOrHeight = 0.5f;
+    ScreenMatchMode _matchMode = ScreenMatchMode::MatchWidthOrHeight;
     int _sortOrder = 0;
     bool _overrideSorting = false;
 };
