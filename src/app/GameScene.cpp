@@ -42,6 +42,13 @@
 #include "framework/level/assets/AssetLoader.h"
 #include "framework/level/assets/AssetSource.h"
 #include "app/GameUiBuilder.h"
+#include "framework/ui/LevelNumberUI.h"
+#include "framework/ui/UILevelParts.h"
+#include "framework/ui/StartPlayingButton.h"
+#include "framework/ui/CallbackButtons.h"
+#include "engine/ui/Text.h"
+#include "framework/level/GameManager.h"
+#include "framework/core/GameState.h"
 #include "app/HomeUiBuilder.h"
 #include "game/DockContainer.h"
 #include "game/StackBoardFraming.h"
@@ -211,9 +218,11 @@ bool GameScene::Build(const GameSceneOptions& options, Clock& clock, std::string
     BuildSound();
     if (options.withInterface) {
         _ui = std::make_unique<_LMR::GameUi>(_LMR::BuildGameUi(*_scene));
-        _LMR::BuildHomeUi(*_scene, *_ui, _assets->FindContainer("main"));
+        const _LMR::HomeUi home = _LMR::BuildHomeUi(*_scene, *_ui, _assets->FindContainer("main"));
         BuildRewardPicture();
         BuildRewards();
+        auto* playButton = home.playButton ? home.playButton->GetComponent<RectTransform>() : nullptr;
+        FrameBoardBetweenTheBars(home.playPageTop, {playButton});
     }
     return true;
 }
@@ -395,6 +404,26 @@ void GameScene::BuildRewards() {
     payer->spawner = money.spawner;
     payer->counter = money.controller;
     _managers->AddComponent<StackHomePlay>();
+}
+
+void GameScene::FrameBoardBetweenTheBars(const std::vector<RectTransform*>& homeTop, const std::vector<RectTransform*>& homeBottom) {
+    auto rectOf = [](Component* c) { return c ? c->GetComponent<RectTransform>() : nullptr; };
+    for (Component* c : std::initializer_list<Component*>{_ui->settingsButton, _ui->inGameRestartButton, _ui->levelNumberText})
+        if (RectTransform* rect = rectOf(c)) _band.playTop.emplace_back(rect);
+    // The level number's label fills its pill; the pill is what shows.
+    if (_ui->levelNumberText)
+        if (Transform* pill = _ui->levelNumberText->transform().Parent()) _band.playTop.emplace_back(pill->gameObject().GetComponent<RectTransform>());
+    // A part's one-line lesson under the dots, while it shows.
+    if (_ui->tutorialHintText) _band.playTop.emplace_back(_ui->tutorialHintText->GetComponent<RectTransform>());
+    if (GameObject* money = _scene->Find("MoneyCounter")) _band.playTop.emplace_back(money->GetComponent<RectTransform>());
+    if (_ui->levelParts) {
+        _band.whenShown = rectOf(_ui->levelParts);
+        _band.whenShownGroup = _ui->levelParts->canvasGroup;
+    }
+    for (RectTransform* rect : homeTop) _band.homeTop.emplace_back(rect);
+    for (RectTransform* rect : homeBottom) _band.homeBottom.emplace_back(rect);
+    if (auto* framing = _scene->FindComponent<StackBoardFraming>())
+        framing->screenInsets = [this] { return _band.Insets(_LMR::GameManager::CurrentState() == _LMR::GameState::Home); };
 }
 
 _LMR::LevelLoader* GameScene::Loader() const { return _LMR::LevelLoader::Instance(); }

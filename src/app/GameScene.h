@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "app/BoardBand.h"
 #include "app/SceneValues.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 
 namespace engine {
+class RectTransform;
 class Camera;
 class GameObject;
 struct Prefab;
@@ -74,6 +76,9 @@ private:
     void BuildSound();
     void BuildRewardPicture();
     void BuildRewards();
+    // The board is framed in the band the interface's bars leave free.
+    void FrameBoardBetweenTheBars(const std::vector<engine::RectTransform*>& homeTop,
+                                  const std::vector<engine::RectTransform*>& homeBottom);
 
     std::unique_ptr<_LMR::AssetDatabase> _assets;
     std::unique_ptr<WallSettings> _wallSettings;
@@ -81,6 +86,7 @@ private:
     std::unique_ptr<engine::Scene> _scene;
     std::unique_ptr<engine::FrameLoop> _loop;
     std::unique_ptr<_LMR::GameUi> _ui;
+    BoardBand _band;
     std::vector<std::unique_ptr<_LMR::FlyingObjSpawnTweenSettings>> _rewardSettings;
     std::unique_ptr<engine::Prefab> _coinPrefab;
     SceneValues _values;

@@ -145,6 +145,7 @@ GameUi Builder::Build() {
     ui.canvas = engine::CreateCanvas(_scene, "GameUI", _layout.sortOrder);
     ui.canvas->SetReferenceResolution(_layout.referenceResolution);
     ui.canvas->SetMatchWidthOrHeight(_layout.matchWidthOrHeight);
+    if (_layout.shrinkToFit) ui.canvas->SetMatchMode(engine::ScreenMatchMode::Shrink);
     engine::Transform& root = ui.canvas->transform();
     ui.uiManager = ui.canvas->gameObject().AddComponent<UIManager>();
     if (_layout.addEventSystem)

@@ -3,11 +3,13 @@
 // the page of each game state (home, play, level cleared, level failed) and their content, the
 // settings pop-up over the play page, and an event system for the fingers.
 //
-// Every page is laid out with anchors on a 1080-unit-wide canvas whose height follows the screen
-// (1920 units at 9:16, 2520 at 9:21): the play screen's bar hangs from the top, the end pages'
-// buttons stand on the bottom, panels sit in the middle. Touch targets are at least 44 points on
-// the narrowest phones (320 points across, so 148.5 units); text sits on dark backings that keep
-// it readable over any board palette.
+// Every page is laid out with anchors on a canvas that holds at least 1080 x 1920 units on any
+// screen (the scale is the smaller of width / 1080 and height / 1920): 1080 x 2520 on a 9:21
+// phone, 1440 x 1920 on a 3:4 tablet, 3413 x 1920 on a 16:9 desktop window. The play screen's bar
+// hangs from the top, the end pages' buttons stand on the bottom, panels sit in the middle, so
+// nothing leaves the window from 9:21 portrait to 21:9 landscape. Touch targets are at least 44
+// points on the narrowest phones (320 points across, so 148.5 units); text sits on dark backings
+// that keep it readable over any board palette.
 //
 // The home page is built empty (its content area is HomeContent): the home screen fills it.
 // Call before the scene begins; the pop-up must be active then, and is.
@@ -66,7 +68,8 @@ struct UiColors {
 
 struct UiLayout {
     engine::Vec2 referenceResolution{1080.0f, 1920.0f};
-    float matchWidthOrHeight = 0.0f;  // the width always spans 1080 units
+    bool shrinkToFit = true;          // the whole reference rectangle fits; else matchWidthOrHeight
+    float matchWidthOrHeight = 0.0f;  // 0: the width always spans 1080 units
     int sortOrder = 10;               // above the world's canvases, if any
     bool addEventSystem = true;
 

@@ -237,11 +237,13 @@ void HomeBuilder::BuildLevelsPage(HomeUi& home, engine::Transform& page) {
 void HomeBuilder::BuildPlayPage(HomeUi& home, engine::Transform& page) {
     const float top = ContentTop();
     // Dark pills behind the title and the level line keep them readable over the pale board.
-    AddImage(*Place("GameTitleBacking", page, kTop, Vec2(0.0f, -top), Vec2(940.0f, 200.0f)), _colors.backing, UiSprites::kPill, false);
+    RectTransform* titleBacking = Place("GameTitleBacking", page, kTop, Vec2(0.0f, -top), Vec2(940.0f, 200.0f));
+    AddImage(*titleBacking, _colors.backing, UiSprites::kPill, false);
     AddText(*Place("GameTitle", page, kTop, Vec2(0.0f, -top), Vec2(1000.0f, 200.0f)), "Stack Parade",
             _ui.titleFontSize + 32);
-    AddImage(*Place("SavedLevelBacking", page, kTop, Vec2(0.0f, -top - 220.0f), Vec2(560.0f, 120.0f)), _colors.backing,
-             UiSprites::kPill, false);
+    RectTransform* levelBacking = Place("SavedLevelBacking", page, kTop, Vec2(0.0f, -top - 220.0f), Vec2(560.0f, 120.0f));
+    AddImage(*levelBacking, _colors.backing, UiSprites::kPill, false);
+    home.playPageTop = {titleBacking, levelBacking};
     RectTransform* levelRect = Place("SavedLevel", page, kTop, Vec2(0.0f, -top - 220.0f), Vec2(800.0f, 120.0f));
     engine::Text* levelText = AddText(*levelRect, "Level 1", _ui.hudFontSize);
     home.levelLabel = levelRect->gameObject().AddComponent<HomeLevelLabel>();

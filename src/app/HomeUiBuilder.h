@@ -13,6 +13,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/pool/ObjectPool.h"
@@ -66,6 +67,8 @@ struct HomeUi {
     std::shared_ptr<engine::Prefab> cellPrefab;
 
     StartPlayingButton* playButton = nullptr;
+    // The Play page's title and saved-level line (the board shows below them) and its Play button.
+    std::vector<engine::RectTransform*> playPageTop;
     HomeLevelLabel* levelLabel = nullptr;
     HomeHowToPlayMenu* howToPlay = nullptr;
 };

@@ -25,8 +25,11 @@ namespace {
 // Frames the game must stay at rest after a tap before the next one: lets a box burst or a pipe
 // release and readiness settle, as a player's eye would.
 constexpr int kSettleFrames = 3;
-// Side of a square a finger presses comfortably, in screen points.
-constexpr float kComfortablePoints = 56.0f;
+// Side of a square a finger presses comfortably, in screen points, and the spacing of the screen
+// points tried when looking for one: coarse, then fine.
+constexpr float kComfortablePoints = 48.0f;
+constexpr float kCoarseStep = 6.0f;
+constexpr float kFineStep = 2.0f;
 
 PlayEvent Named(const char* type) {
     PlayEvent e;
@@ -132,8 +135,13 @@ TapTarget PlayDriver::TargetOf(Int2 cell, bool evenUnderInterface) const {
     if (!stackCell) return {};
     TapTargetFinder finder(*camera, input->InteractableLayer(), input->MaxDistanceRay());
     if (!evenUnderInterface) finder.CoverWithInterfaceOf(_game.GetScene());
-    // The first square a finger fits in with room to spare will do; else the biggest there is.
-    return finder.Find(*stackCell, kComfortablePoints);
+    // Coarse first: the first square a finger fits in with room to spare will do. Only a stack
+    // that shows less than that is searched finely, for the biggest square there is.
+    finder.SetStep(kCoarseStep);
+    const TapTarget coarse = finder.Find(*stackCell, kComfortablePoints);
+    if (coarse.side >= kComfortablePoints) return coarse;
+    finder.SetStep(kFineStep);
+    return finder.Find(*stackCell);
 }
 
 std::optional<Vec2> PlayDriver::CellScreenPoint(Int2 cell) const {
@@ -174,23 +182,21 @@ void PlayDriver::SendTap(Int2 cell) {
 std::optional<Int2> PlayDriver::ChooseAutoplayCell() const {
     StackGridManager* grid = _game.Grid();
     if (!grid) return std::nullopt;
-    // Prefer the stack whose top character completes or grows a group already in the row.
+    // Prefer the stack whose top character completes or grows a group already in the row, then
+    // the front rows; a stack no finger can reach is no choice.
     std::vector<std::string> row = RowTypes();
-    std::optional<Int2> best;
-    int bestScore = -1;
+    std::vector<std::pair<int, Int2>> choices;
     for (int y = 0; y < grid->Height(); ++y)
         for (int x = 0; x < grid->Width(); ++x) {
             StackCharacter* top = TopCharacterAt({x, y});
             if (!top || !top->IsReady() || !top->CanBeClicked() || !top->Type()) continue;
             int inRow = static_cast<int>(std::count(row.begin(), row.end(), top->Type()->Type()));
-            int score = inRow * 10 + (grid->Height() - y);
-            // A stack no finger can reach is no choice.
-            if (score > bestScore && TargetOf({x, y}).Reachable()) {
-                bestScore = score;
-                best = Int2{x, y};
-            }
+            choices.emplace_back(-(inRow * 10 + (grid->Height() - y)), Int2{x, y});
         }
-    return best;
+    std::stable_sort(choices.begin(), choices.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [score, cell] : choices)
+        if (TargetOf(cell).Reachable()) return cell;
+    return std::nullopt;
 }
 
 void PlayDriver::AfterFrame() {

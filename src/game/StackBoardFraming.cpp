@@ -43,14 +43,32 @@ void StackBoardFraming::LayOut(int width, int height) {
     FitCamera();
 }
 
+void StackBoardFraming::Band(float& bottom, float& top) const {
+    const float h = static_cast<float>(camera->PixelHeight());
+    bottom = h * settings.bottomInsetFraction;
+    top = h * (1.0f - settings.topInsetFraction);
+    if (screenInsets) {
+        const Vec2 insets = screenInsets();
+        bottom = insets.x;
+        top = h - insets.y;
+        // Never less than a third of the screen for the board, whatever the bars claim.
+        if (top - bottom < h / 3.0f) {
+            const float middle = (top + bottom) * 0.5f;
+            bottom = middle - h / 6.0f;
+            top = middle + h / 6.0f;
+        }
+    }
+}
+
 bool StackBoardFraming::Fits(Vec3 position, Quat rotation) const {
     Camera* cam = camera.Get();
     GameObject& go = cam->gameObject();
     go.transform().SetPosition(position);
     go.transform().SetRotation(rotation);
-    const float w = static_cast<float>(cam->PixelWidth()), h = static_cast<float>(cam->PixelHeight());
+    const float w = static_cast<float>(cam->PixelWidth());
     const float left = w * settings.marginFraction, right = w - left;
-    const float bottom = h * settings.bottomInsetFraction, top = h * (1.0f - settings.topInsetFraction);
+    float bottom = 0.0f, top = 0.0f;
+    Band(bottom, top);
     for (float y : {0.0f, settings.figureHeight})
         for (float x : {_min.x, _max.x})
             for (float z : {_min.z, _max.z}) {
@@ -67,7 +85,8 @@ void StackBoardFraming::FitCamera() {
     const Vec3 forward = rotation * Vec3(0, 0, 1);
     const Vec3 up = rotation * Vec3(0, 1, 0);
     const float h = static_cast<float>(cam->PixelHeight());
-    const float bandBottom = h * settings.bottomInsetFraction, bandTop = h * (1.0f - settings.topInsetFraction);
+    float bandBottom = 0.0f, bandTop = 0.0f;
+    Band(bandBottom, bandTop);
     Vec3 target = (_min + _max) * 0.5f;
     float distance = 0.0f;
     // Find the nearest distance that fits, then slide the view so the picture sits in the middle of
@@ -103,10 +122,13 @@ void StackBoardFraming::FitCamera() {
     cam->gameObject().transform().SetPosition(target - forward * distance);
     cam->gameObject().transform().SetRotation(rotation);
     _fittedScreen = {cam->PixelWidth(), cam->PixelHeight()};
+    _fittedInsets = screenInsets ? screenInsets() : Vec2(0.0f);
 }
 
 void StackBoardFraming::LateUpdate() {
-    // A resized window changes the aspect ratio: fit again.
+    // A resized window changes the aspect ratio, and the bars may grow or shrink: fit again.
     if (Camera* cam = camera.Get())
-        if (_laidOut && (cam->PixelWidth() != _fittedScreen.x || cam->PixelHeight() != _fittedScreen.y)) FitCamera();
+        if (_laidOut && (cam->PixelWidth() != _fittedScreen.x || cam->PixelHeight() != _fittedScreen.y ||
+                         (screenInsets && screenInsets() != _fittedInsets)))
+            FitCamera();
 }

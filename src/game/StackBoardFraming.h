@@ -4,6 +4,7 @@
 // pulled back until all of that fits the screen (any portrait aspect ratio; it refits on resize).
 // It runs when a part is announced, before the board is built, so every path search of the part
 // already sees the exit where it belongs.
+#include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -32,6 +33,9 @@ public:
         float figureHeight = 1.4f;       // tallest thing standing on the board, for the fit
     };
     Settings settings;
+    // The free band between the interface's bars, in pixels from the bottom edge (x) and from the
+    // top edge (y), asked at every fit. Unset: the inset fractions of the settings.
+    std::function<engine::Vec2()> screenInsets;
 
     engine::Ref<engine::GameObject> mainWayPoint;
     engine::Ref<engine::GameObject> slotRow;  // parent of the slot waypoints
@@ -55,8 +59,11 @@ protected:
 private:
     void OnLoadLevelPart(const _LMR::LevelData* level, const _LMR::LevelPartData* part, int index);
     bool Fits(engine::Vec3 cameraPosition, engine::Quat rotation) const;
+    // The free band of the screen, bottom and top edges in pixels from the bottom.
+    void Band(float& bottom, float& top) const;
 
     engine::Vec3 _min{0.0f}, _max{0.0f};
     engine::Int2 _fittedScreen{0, 0};
+    engine::Vec2 _fittedInsets{0.0f};
     bool _laidOut = false;
 };

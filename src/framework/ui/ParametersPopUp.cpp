@@ -1,6 +1,7 @@
 #include "framework/ui/ParametersPopUp.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"  // before Slider.h, whose inline setters need it
@@ -60,6 +61,10 @@ void ParametersPopUp::ToggleHaptics(bool isEnabled) {
 
 void ParametersPopUp::UpdateHapticsToggleView(bool isEnabled) {
     if (hapticsToggleImage) hapticsToggleImage->SetSprite(isEnabled ? hapticsOnSprite : hapticsOffSprite);
+}
+
+void ParametersPopUp::Update() {
+    if (engine::Input::GetKeyDown(engine::Key::Escape)) Resume();
 }
 
 void ParametersPopUp::Resume() { gameObject().SetActive(false); }

@@ -4,6 +4,7 @@
 // (the settings button flips it, its own close buttons deactivate it); while it is open the
 // player's taps on the board are blocked. The values live in the sound and haptics managers,
 // which save them; every opening re-reads them, and every change goes straight back to them.
+// Escape (a phone's back button) closes it like a resume button.
 //
 // Its object must be active when the scene is built: creating the pop-up closes it.
 #include <utility>
@@ -44,6 +45,7 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void Update() override;
 
 private:
     void ChangeMusicVolume(float volume);

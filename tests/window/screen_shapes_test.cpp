@@ -1,0 +1,200 @@
+// The pages of the interface on every screen shape a player brings: phones (9:16 and 9:19.5), a
+// 3:4 tablet and 16:9 desktop windows: play, settings, level cleared and the home screen's level
+// list. Each page is reached by real clicks and taps and checked
+// from its element rectangles and its picture: every element inside the window, no two buttons
+// or texts on top of each other, every touch target at least 44 points, every button drawn and
+// not covered, and on the play screen the board and the row fully in view and clear of
+// the bars. Escape closes the settings pop-up.
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <set>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiDrawList.h"
+#include "framework/level/GameManager.h"
+#include "framework/ui/CallbackButtons.h"
+#include "app/GameUiBuilder.h"
+#include "framework/ui/ParametersPopUp.h"
+#include "framework/ui/HardLevelAnnouncerUI.h"
+#include "framework/ui/UIPageFade.h"
+#include "framework/ui/UIPageSelector.h"
+#include "framework/ui/UIPageSlide.h"
+#include "game/StackBoardFraming.h"
+#include "window/support/GameWindowTest.h"
+#include "window/support/Pixels.h"
+
+using namespace engine;
+using namespace gamewindow;
+
+namespace {
+
+constexpr float kTouchPoints = 44.0f;
+
+struct Shape {
+    const char* name;
+    Int2 size;
+};
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
+
+bool Intersect(const Rect& a, const Rect& b, float slack = 1.0f) {
+    return a.x + slack < b.x + b.width && b.x + slack < a.x + a.width && a.y + slack < b.y + b.height && b.y + slack < a.y + a.height;
+}
+
+bool IsUnder(const GameObject& o, const GameObject& root) {
+    for (const Transform* t = &o.transform(); t; t = t->Parent())
+        if (&t->gameObject() == &root) return true;
+    return false;
+}
+
+class ScreenShapesTest : public GameWindowTest, public ::testing::WithParamInterface<Shape> {
+protected:
+    const _LMR::GameUi& Ui() { return *window->Game().Interface(); }
+    bool UntilPageShown(const _LMR::UIPage* page) {
+        return window->FramesUntil([&] { return page->IsVisible() && !page->IsShowing(); }, 1200) && window->Frames(30);
+    }
+    void ClickButton(const Component& c) { window->Click(*c.GetComponent<RectTransform>()); }
+
+    // The visible graphics under the given roots (and the money counter, on every page).
+    std::vector<UiDrawItem> ShownItems(const std::vector<const GameObject*>& roots) {
+        UiDrawList list;
+        list.Build(window->Game().GetScene());
+        const GameObject* money = window->Game().GetScene().Find("MoneyCounter");
+        std::vector<UiDrawItem> shown;
+        for (const UiDrawItem& item : list.Items()) {
+            if (item.alpha < 0.05f) continue;
+            const GameObject& o = item.graphic->gameObject();
+            bool under = money && IsUnder(o, *money);
+            for (const GameObject* root : roots) under = under || IsUnder(o, *root);
+            if (under) shown.push_back(item);
+        }
+        return shown;
+    }
+
+    static bool FullScreen(const Rect& r, const RgbaImage& image) {
+        return r.width >= static_cast<float>(image.width) - 1.0f && r.height >= static_cast<float>(image.height) - 1.0f;
+    }
+
+    // The checks every page gets. `board`: the board and the row must show, clear of the bars.
+    void CheckPage(const std::string& page, const std::vector<const GameObject*>& roots, bool board) {
+        SCOPED_TRACE(page);
+        const Shape& shape = GetParam();
+        const RgbaImage image = window->Picture(std::string("shape_") + shape.name + "_" + page);
+        ASSERT_EQ(image.width, shape.size.x);
+        const Rect screen{0.0f, 0.0f, static_cast<float>(image.width), static_cast<float>(image.height)};
+        const std::vector<UiDrawItem> items = ShownItems(roots);
+        ASSERT_FALSE(items.empty());
+
+        std::vector<std::pair<const Selectable*, Rect>> targets;
+        std::vector<std::pair<const GameObject*, Rect>> texts;
+        for (const UiDrawItem& item : items) {
+            Rect r = item.screenRect;
+            const GameObject& o = item.graphic->gameObject();
+            if (item.clipped) {
+                // Only what the mask lets through shows; a card scrolled out of the list is not on screen.
+                if (!Intersect(r, item.clipRect, 0.0f)) continue;
+                const float x0 = std::max(r.x, item.clipRect.x), y0 = std::max(r.y, item.clipRect.y);
+                const float x1 = std::min(r.x + r.width, item.clipRect.x + item.clipRect.width);
+                const float y1 = std::min(r.y + r.height, item.clipRect.y + item.clipRect.height);
+                r = Rect{x0, y0, x1 - x0, y1 - y0};
+            }
+            if (FullScreen(r, image)) continue;
+            EXPECT_TRUE(r.x >= -1.0f && r.y >= -1.0f && r.x + r.width <= screen.width + 1.0f && r.y + r.height <= screen.height + 1.0f)
+                << o.Name() << " leaves the window: " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+            if (const auto* selectable = o.GetComponent<Selectable>(); selectable && item.graphic->RaycastTarget() && !item.clipped) {
+                EXPECT_GE(std::min(r.width, r.height), kTouchPoints) << o.Name() << " is too small to touch";
+                targets.emplace_back(selectable, r);
+            }
+            if (dynamic_cast<const Text*>(item.graphic) && !static_cast<const Text*>(item.graphic)->GetText().empty())
+                texts.emplace_back(&o, r);
+        }
+        for (size_t i = 0; i < targets.size(); ++i)
+            for (size_t j = i + 1; j < targets.size(); ++j)
+                if (targets[i].first != targets[j].first) {
+                    EXPECT_FALSE(Intersect(targets[i].second, targets[j].second))
+                        << targets[i].first->gameObject().Name() << " overlaps " << targets[j].first->gameObject().Name();
+                }
+        for (size_t i = 0; i < texts.size(); ++i)
+            for (size_t j = i + 1; j < texts.size(); ++j)
+                if (!IsUnder(*texts[i].first, *texts[j].first) && !IsUnder(*texts[j].first, *texts[i].first)) {
+                    EXPECT_FALSE(Intersect(texts[i].second, texts[j].second))
+                        << "text " << texts[i].first->Name() << " overlaps " << texts[j].first->Name();
+                }
+        // Every button is drawn where it is: its own colour fills a good part of it.
+        for (const auto& [selectable, r] : targets)
+            if (const auto* picture = selectable->GetComponent<Image>(); picture && picture->GetColor().a > 0.9f) {
+                EXPECT_GT(ShareOfPixels(image, r, Near(picture->GetColor(), 0.16f), 0.1f), 0.3f)
+                    << selectable->gameObject().Name() << " is not drawn or is covered";
+            }
+
+        if (!board) return;
+        // The board and the row: every corner at the ground and at figure height on screen, and no
+        // element of the page over them.
+        const StackBoardFraming* framing = window->Game().GetScene().FindComponent<StackBoardFraming>();
+        ASSERT_NE(framing, nullptr);
+        float x0 = screen.width, y0 = screen.height, x1 = 0.0f, y1 = 0.0f;
+        for (float y : {0.0f, framing->settings.figureHeight})
+            for (float x : {framing->BoundsMin().x, framing->BoundsMax().x})
+                for (float z : {framing->BoundsMin().z, framing->BoundsMax().z}) {
+                    const Vec2 p = window->ScreenPointOf(Vec3(x, y, z));
+                    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+                }
+        const Rect boardRect{x0, y0, x1 - x0, y1 - y0};
+        EXPECT_TRUE(x0 >= 0.0f && y0 >= 0.0f && x1 <= screen.width && y1 <= screen.height) << "the board and the row leave the window";
+        const GameObject* announcer = &Ui().hardLevelAnnouncer->gameObject();  // a moment's banner over the board
+        for (const UiDrawItem& item : items)
+            if ((item.graphic->RaycastTarget() || item.alpha > 0.5f) && !IsUnder(item.graphic->gameObject(), *announcer))
+                if (!FullScreen(item.screenRect, image)) {
+                    EXPECT_FALSE(Intersect(item.screenRect, boardRect, 2.0f)) << item.graphic->gameObject().Name() << " covers the board";
+                }
+    }
+};
+
+TEST_P(ScreenShapesTest, EveryPageFitsTheWindowAndKeepsTheBoardInView) {
+    app::Options options = DefaultOptions();
+    options.size = GetParam().size;
+    OPEN_GAME_OR_RETURN(options);
+    const _LMR::GameUi& ui = Ui();
+
+    ASSERT_TRUE(UntilPageShown(ui.inGamePage));
+    ASSERT_TRUE(window->UntilIdle());
+    CheckPage("play", {&ui.inGamePage->gameObject()}, true);
+
+    ClickButton(*ui.settingsButton);
+    ASSERT_TRUE(window->Frames(20));
+    ASSERT_TRUE(ui.settingsPopUp->IsOpen());
+    CheckPage("settings", {&ui.settingsPopUp->gameObject()}, false);
+    window->Press(SDLK_ESCAPE);
+    ASSERT_TRUE(window->Frames(3));
+    EXPECT_FALSE(ui.settingsPopUp->IsOpen()) << "Escape closes the settings";
+
+    ASSERT_TRUE(window->TapCells(SolutionOf("Level1")));
+    ASSERT_TRUE(UntilPageShown(ui.endWinPage));
+    CheckPage("cleared", {&ui.endWinPage->gameObject()}, false);
+
+    ClickButton(*ui.endWinHomeButton);
+    ASSERT_TRUE(UntilPageShown(ui.homePage));
+    std::vector<_LMR::UIPageSelector*> tabs;
+    window->Game().GetScene().FindComponents(tabs);
+    ASSERT_EQ(tabs.size(), 3u);  // Levels, Play, Rules
+    const GameObject* bar = tabs[0]->transform().Parent() ? &tabs[0]->transform().Parent()->gameObject() : nullptr;
+    ASSERT_NE(bar, nullptr);
+    ClickButton(*tabs[0]);
+    ASSERT_TRUE(UntilPageShown(tabs[0]->CorrespondingPage()));
+    CheckPage("home_levels", {&tabs[0]->CorrespondingPage()->gameObject(), bar}, false);
+    EXPECT_EQ(Errors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapesTest,
+                         ::testing::Values(Shape{"phone_540x960", {540, 960}}, Shape{"tall_phone_540x1170", {540, 1170}},
+                                           Shape{"tablet_768x1024", {768, 1024}}, Shape{"desktop_1280x720", {1280, 720}},
+                                           Shape{"desktop_1920x1080", {1920, 1080}}),
+                         [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
+
+}  // namespace
