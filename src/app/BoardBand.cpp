@@ -14,7 +14,7 @@ namespace app {
 Vec2 BoardBand::Insets(bool home) const {
     const float height = Canvas::ScreenSize().y;
     const float gap = height * gapFraction;
-    float fromTop = gap, fromBottom = gap;
+    float fromTop = gap, fromBottom = home ? gap : std::max(gap, height * playBottomFraction);
     auto below = [&](const RectTransform& rect) {
         if (!rect.gameObject().ActiveInHierarchy()) return;
         const Rect r = rect.ScreenRect();

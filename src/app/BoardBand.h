@@ -24,8 +24,10 @@ struct BoardBand {
     engine::Ref<engine::RectTransform> whenShown;
     engine::Ref<engine::CanvasGroup> whenShownGroup;
 
-    // Free pixels kept between a bar and the board, as a share of the screen height.
+    // Free pixels kept between a bar and the board, as a share of the screen height, and the
+    // least room kept under the row on the play screen (the ground in front of the row shows).
     float gapFraction = 0.015f;
+    float playBottomFraction = 0.08f;
 
     // x: pixels from the bottom edge, y: pixels from the top edge.
     engine::Vec2 Insets(bool home) const;
