@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Graphic.h"
 #include "game/StackCharacter.h"
@@ -23,28 +25,67 @@ void TapTargetFinder::CoverWithInterfaceOf(const Scene& scene) {
     _interface = true;
 }
 
-bool TapTargetFinder::HitsOwnStack(Vec2 point, const StackGridCell& cell, bool coveredAround) const {
+namespace {
+// The screen rectangle a box's picture lies in; false when part of it is behind the camera (its
+// picture is then unbounded).
+bool ScreenBounds(const Camera& camera, const BoxCollider& collider, Vec2& min, Vec2& max) {
+    const Mat4 toWorld = collider.transform().LocalToWorldMatrix();
+    const Vec3 half = glm::abs(collider.Size()) * 0.5f;
+    min = Vec2(std::numeric_limits<float>::infinity());
+    max = -min;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 local = collider.Center() +
+                           Vec3(corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y, corner & 4 ? half.z : -half.z);
+        const Vec3 screen = camera.WorldToScreenPoint(Vec3(toWorld * Vec4(local, 1.0f)));
+        if (screen.z <= 0.0f) return false;
+        min = glm::min(min, Vec2(screen));
+        max = glm::max(max, Vec2(screen));
+    }
+    return true;
+}
+}  // namespace
+
+void TapTargetFinder::GatherCandidates(const StackGridCell& cell, Vec2 min, Vec2 max) const {
+    _candidates.clear();
+    // Samples reach half a step past the rectangle; a pixel more for rounding.
+    const float kSlack = _step + 1.0f;
+    const auto& entities = cell.Entities();
+    for (BoxCollider* collider : Physics::EnabledColliders()) {
+        // What Physics::Raycast skips, in its order.
+        if (!collider->IsActiveAndEnabled() || !LayerMask::Contains(_layerMask, collider->gameObject().Layer())) continue;
+        Vec2 boxMin, boxMax;
+        if (ScreenBounds(_camera, *collider, boxMin, boxMax) &&
+            (boxMax.x < min.x - kSlack || boxMin.x > max.x + kSlack || boxMax.y < min.y - kSlack || boxMin.y > max.y + kSlack))
+            continue;
+        Candidate candidate;
+        if (!collider->LocalSpace(candidate.toLocal, candidate.lo, candidate.hi)) continue;
+        const auto* character = collider->gameObject().GetComponent<StackCharacter>();
+        candidate.own = character != nullptr && character->Cell() == &cell && character->BelongsToCurrentRound() &&
+                        std::find(entities.begin(), entities.end(), character) != entities.end();
+        _candidates.push_back(candidate);
+    }
+}
+
+bool TapTargetFinder::HitsOwnStack(Vec2 point, bool coveredAround) const {
     if (coveredAround && _ui.Raycast(point) != nullptr) return false;
     const Ray ray = _camera.ScreenPointToRay(point);
-    // Cheap first: a ray that misses every character of the stack cannot reach it.
-    const Ray unit{ray.origin, glm::normalize(ray.direction)};
-    bool nearOwn = false;
-    for (BoxCollider* own : _own) {
-        RaycastHit ownHit;
-        if (own->IntersectRay(unit, _maxDistance, ownHit)) {
-            nearOwn = true;
-            break;
+    // As Physics::Raycast: a unit direction, the nearest entry, the earlier box on a tie.
+    const float length = glm::length(ray.direction);
+    if (!(length > 1e-12f) || !std::isfinite(length)) return false;
+    const Ray unit{ray.origin, ray.direction / length};
+    const Candidate* nearest = nullptr;
+    float nearestDistance = 0.0f;
+    for (const Candidate& candidate : _candidates) {
+        float distance = 0.0f, sign = 0.0f;
+        int axis = -1;
+        if (!BoxCollider::EnterDistance(candidate.toLocal, candidate.lo, candidate.hi, unit, _maxDistance, distance, axis, sign))
+            continue;
+        if (nearest == nullptr || distance < nearestDistance) {
+            nearest = &candidate;
+            nearestDistance = distance;
         }
     }
-    if (!nearOwn) return false;
-    RaycastHit hit;
-    if (!Physics::Raycast(ray, hit, _maxDistance, _layerMask)) return false;
-    BoxCollider* collider = hit.collider.Get();
-    if (collider == nullptr) return false;
-    auto* character = collider->gameObject().GetComponent<StackCharacter>();
-    if (character == nullptr || character->Cell() != &cell || !character->BelongsToCurrentRound()) return false;
-    const auto& entities = cell.Entities();
-    return std::find(entities.begin(), entities.end(), character) != entities.end();
+    return nearest != nullptr && nearest->own;
 }
 
 TapTarget TapTargetFinder::Find(const StackGridCell& cell, float enough) const {
@@ -53,12 +94,10 @@ TapTarget TapTargetFinder::Find(const StackGridCell& cell, float enough) const {
     const float width = static_cast<float>(_camera.PixelWidth()), height = static_cast<float>(_camera.PixelHeight());
     float minX = width, minY = height, maxX = 0.0f, maxY = 0.0f;
     bool any = false;
-    _own.clear();
     for (_LMR::GridEntity* entity : cell.Entities()) {
         auto* character = dynamic_cast<StackCharacter*>(entity);
         BoxCollider* collider = character ? character->Collider() : nullptr;
         if (collider == nullptr || !collider->IsActiveAndEnabled()) continue;
-        _own.push_back(collider);
         const Mat4 toWorld = collider->transform().LocalToWorldMatrix();
         const Vec3 half = glm::abs(collider->Size()) * 0.5f;
         for (int corner = 0; corner < 8; ++corner) {
@@ -78,6 +117,7 @@ TapTarget TapTargetFinder::Find(const StackGridCell& cell, float enough) const {
     maxX = std::min(maxX, width);
     maxY = std::min(maxY, height);
     if (!any || maxX <= minX || maxY <= minY) return best;
+    GatherCandidates(cell, Vec2(minX, minY), Vec2(maxX, maxY));
     // Only an interface element over this rectangle can cover a point of it.
     bool covered = false;
     if (_interface)
@@ -101,7 +141,7 @@ TapTarget TapTargetFinder::Find(const StackGridCell& cell, float enough) const {
         for (int column = 0; column < columns; ++column) {
             const Vec2 point{minX + (static_cast<float>(column) + 0.5f) * _step, maxY - (static_cast<float>(row) + 0.5f) * _step};
             uint16_t size = 0;
-            if (HitsOwnStack(point, cell, covered)) {
+            if (HitsOwnStack(point, covered)) {
                 const uint16_t left = column > 0 ? current[column - 1] : 0;
                 const uint16_t below = previous[column];
                 const uint16_t diagonal = column > 0 ? previous[column - 1] : 0;

@@ -12,6 +12,9 @@
 
 #include "app/TapTargets.h"
 #include "engine/camera/Camera.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/core/GameObject.h"
 #include "framework/data/LevelData.h"
 #include "framework/data/LevelDataContainer.h"
 #include "framework/level/LevelLoader.h"
@@ -88,7 +91,18 @@ Smallest SmallestReadyTarget(ScenarioWorld& world, std::map<std::pair<int, int>,
             Look look = LookOf(world, {x, y});
             auto known = passed.find({x, y});
             if (known != passed.end() && known->second == look) continue;
-            const float side = finder.Find(*world.CellAt({x, y}), kFingerPoints).side;
+            const app::TapTarget target = finder.Find(*world.CellAt({x, y}), kFingerPoints);
+            const float side = target.side;
+            if (target.Reachable()) {
+                // The finder tries only the boxes near the stack: the full cast must agree with it.
+                engine::RaycastHit hit;
+                const bool reached = engine::Physics::Raycast(world.Game().GetCamera()->ScreenPointToRay(target.point), hit,
+                                                              input->MaxDistanceRay(), input->InteractableLayer()) &&
+                                     hit.collider.Get() != nullptr &&
+                                     hit.collider.Get()->gameObject().GetComponent<StackCharacter>() != nullptr &&
+                                     hit.collider.Get()->gameObject().GetComponent<StackCharacter>()->Cell() == top->Cell();
+                EXPECT_TRUE(reached) << "the middle of the square found for " << x << "," << y << " does not reach its stack";
+            }
             if (side >= kFingerPoints) passed[{x, y}] = std::move(look);
             if (side < smallest.side) smallest = {side, {x, y}};
         }

@@ -26,6 +26,13 @@ public:
     // A ray that starts inside the box, or whose entry point lies beyond maxDistance, misses.
     bool IntersectRay(const Ray& ray, float maxDistance, RaycastHit& hit);
 
+    // The same test in two steps, for callers that cast many rays at boxes that stand still: the
+    // world-to-local map and the box's corners in local space (false when a zero scale squashes it
+    // flat, so no ray hits it), then the distance at which a unit ray enters such a box.
+    bool LocalSpace(Mat4& toLocal, Vec3& lo, Vec3& hi) const;
+    static bool EnterDistance(const Mat4& toLocal, Vec3 lo, Vec3 hi, const Ray& ray, float maxDistance, float& distance,
+                              int& enterAxis, float& enterSign);
+
     void OnEnable() override;
     void OnDisable() override;
 

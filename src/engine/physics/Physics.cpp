@@ -29,6 +29,8 @@ void Physics::Unregister(BoxCollider* collider) {
 
 int Physics::ColliderCount() { return static_cast<int>(Colliders().size()); }
 
+std::span<BoxCollider* const> Physics::EnabledColliders() { return Colliders(); }
+
 int Physics::Raycast(const Ray& ray, std::span<RaycastHit> hits, float maxDistance, uint32_t layerMask) {
     if (hits.empty() || !(maxDistance >= 0.0f)) return 0;
     const float length = glm::length(ray.direction);

@@ -30,6 +30,8 @@ public:
 
     // Colliders currently seen by ray casts.
     static int ColliderCount();
+    // The enabled colliders, in the order ray casts try them (the order they were enabled in).
+    static std::span<BoxCollider* const> EnabledColliders();
 
 private:
     friend class BoxCollider;
