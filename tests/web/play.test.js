@@ -34,8 +34,8 @@ test('the page draws the board and each character in its type colour, with nothi
       checked++;
     }
   assert.equal(checked, 9);
-  // The board's white tiles around the front row.
-  const front = await b.cell(page, 1, 0);
+  // The board's white tiles around the front row (right of the tutorial hand, which points at 1,0).
+  const front = await b.cell(page, 2, 0);
   const tile = b.meanAround(picture, front.x + 16, front.y + 14, 1, 2);
   assert.ok(tile.every((v) => v > 200), `a white tile below the front character, got ${tile}`);
   assert.deepEqual(problems, []);

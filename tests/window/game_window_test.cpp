@@ -18,6 +18,7 @@
 #include "game/StackGridCell.h"
 #include "game/StackGridManager.h"
 #include "game/StackManager.h"
+#include "game/TutoFinger.h"
 #include "window/support/GameWindowTest.h"
 #include "window/support/Pixels.h"
 
@@ -48,6 +49,10 @@ protected:
         CharacterVisual* visual = c.Visual();
         GameObject* shown = c.IsReady() ? visual->ReadyVisual() : visual->InactiveVisual();
         return shown ? shown->GetComponent<MeshRenderer>() : nullptr;
+    }
+    // Level 1's tutorial hand points at its front figure and covers part of it from above.
+    void HideTutorialHand() {
+        if (auto* hand = window->Game().GetScene().FindComponent<TutoFinger>()) hand->gameObject().SetActive(false);
     }
     static Vec3 BodyPoint(StackCharacter& c) {
         MeshRenderer* figure = ShownFigure(c);
@@ -137,6 +142,8 @@ INSTANTIATE_TEST_SUITE_P(PhoneScreens, GameBoardFramingTest,
 TEST_F(GameBoardWindowTest, EveryReadyCharacterShowsTheColourOfItsType) {
     OPEN_GAME_OR_RETURN();  // level 1: three colours, the front row ready
     ASSERT_TRUE(window->Frames(20));
+    HideTutorialHand();
+    ASSERT_TRUE(window->Frames(1));
     const RgbaImage image = window->Picture("types_level1");
 
     // Each type's own colour, from the figures the level spawned.
@@ -166,6 +173,8 @@ TEST_F(GameBoardWindowTest, EveryReadyCharacterShowsTheColourOfItsType) {
 TEST_F(GameBoardWindowTest, ABlockedStackIsDrawnWashedOutAndSquatUnlikeAReadyOne) {
     OPEN_GAME_OR_RETURN();
     ASSERT_TRUE(window->Frames(20));
+    HideTutorialHand();
+    ASSERT_TRUE(window->Frames(1));
     const RgbaImage image = window->Picture("ready_and_blocked");
 
     // Level 1 has a red figure in front (ready) and one in the middle row (blocked).
