@@ -136,6 +136,19 @@ ParticleSystem* AddCelebration(GameObject& parent, const char* name, int burst, 
     return o->AddComponent<ParticleSystem>(s);
 }
 
+// Loads the saved level on the first frame, after every other component of the scene has had
+// its first frame: made last, it starts last. Whatever subscribes or sets itself up there (the
+// camera's palettes, the hard-level announcement) then sees the first level as it sees a restart.
+class LoadSavedLevelOnStart : public Component {
+public:
+    Ref<_LMR::LevelLoader> loader;
+
+protected:
+    void Start() override {
+        if (_LMR::LevelLoader* l = loader.Get()) l->LoadSavedLevel();
+    }
+};
+
 }  // namespace
 
 std::unique_ptr<GameScene> GameScene::Create(const GameSceneOptions& options, Clock& clock, std::string& error) {
@@ -224,6 +237,8 @@ bool GameScene::Build(const GameSceneOptions& options, Clock& clock, std::string
         auto* playButton = home.playButton ? home.playButton->GetComponent<RectTransform>() : nullptr;
         FrameBoardBetweenTheBars(home.playPageTop, {playButton});
     }
+    if (_extraLevel == nullptr)
+        _scene->CreateObject("SavedLevelLoad")->AddComponent<LoadSavedLevelOnStart>()->loader = _scene->FindComponent<_LMR::LevelLoader>();
     return true;
 }
 
@@ -235,7 +250,9 @@ void GameScene::BuildManagers() {
     auto* loader = _managers->AddComponent<_LMR::LevelLoader>();
     loader->mainLevelsContainer = _assets->FindContainer("main");
     loader->proceduralLevelsContainer = _assets->FindContainer("procedural");
-    loader->loadSavedLevelOnStart = _extraLevel == nullptr;
+    // The saved level is loaded once the whole scene has started (LoadSavedLevelOnStart); a level
+    // file is loaded by the app after the first frame.
+    loader->loadSavedLevelOnStart = false;
     loader->procFlowType = _values.proceduralRandom ? _LMR::LevelLoader::ProcFlowType::Random : _LMR::LevelLoader::ProcFlowType::Loop;
 
     auto* fx = _managers->AddComponent<_LMR::FxManager>();

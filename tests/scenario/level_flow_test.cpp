@@ -20,6 +20,9 @@
 #include "framework/data/LevelData.h"
 #include "framework/level/LevelLoader.h"
 #include "framework/ui/CallbackButtons.h"
+#include "framework/ui/HardLevelAnnouncerUI.h"
+#include "engine/render/RenderSettings.h"
+#include "game/StackCameraController.h"
 #include "app/GameUiBuilder.h"
 #include "framework/ui/ParametersPopUp.h"
 #include "framework/ui/UILevelPartDot.h"
@@ -226,6 +229,38 @@ TEST_F(LevelFlow, ALevelOfTwoPartsAnnouncesEachPartThenTheClearedLevelAndLeavesN
         if (e.type == "part" || e.type == "cleared") order.push_back(e.type + (e.type == "part" ? std::to_string(e.index) : ""));
     EXPECT_EQ(order, (Types{"part0", "part1", "cleared"}));
     EXPECT_LT(world->EventsOfType("part")[1].frame, world->EventsOfType("cleared")[0].frame);
+}
+
+// The first level after start-up looks as it does after a restart: its own palette (sky, ground,
+// shadows) and, for a hard level, the announcement. Main17 is hard and its index is in the second
+// group of three, so neither the palette nor the banner is the scene's opening look.
+TEST_F(LevelFlow, TheFirstLoadShowsTheLevelsPaletteAndTheHardLevelBannerAsARestartDoes) {
+    ASSERT_NO_FATAL_FAILURE(OpenShipped("Main17"));
+    const auto* camera = world->Game().GetScene().FindComponent<StackCameraController>();
+    ASSERT_NE(camera, nullptr);
+    const int palette = camera->PaletteIndexFor(_LMR::LevelLoader::GlobalLevelIndex());
+    ASSERT_GT(palette, 0) << "a level whose palette is not the first one";
+    const StackCameraController::Palette& expected = camera->_newPalette[static_cast<size_t>(palette)];
+    const _LMR::HardLevelAnnouncerUI* banner = Ui().hardLevelAnnouncer;
+    ASSERT_TRUE(world->Game().Loader()->CurrentLevelData()->IsHardLevel());
+    auto expectLevelsLook = [&](const char* when) {
+        EXPECT_EQ(engine::RenderSettings::Current().skyTopColor, expected.skybox.topColor) << when;
+        EXPECT_EQ(engine::RenderSettings::Current().shadowColor, expected.shadowColor) << when;
+        EXPECT_EQ(camera->ShadowColor(), expected.shadowColor) << when;
+    };
+    // The banner has grown by a second after the load.
+    auto bannerScale = [&] { return banner->dataParent.Get()->transform().LocalScale().x; };
+    expectLevelsLook("after start-up");
+    EXPECT_TRUE(banner->AppearSequence().IsPlaying()) << "after start-up";
+    EXPECT_GT(bannerScale(), 0.0f) << "after start-up";
+
+    world->StepSeconds(5.0f);
+    ASSERT_FALSE(banner->AppearSequence().IsPlaying());
+    world->PressButton(*Ui().inGameRestartButton);
+    world->StepSeconds(1.0f);
+    expectLevelsLook("after a restart");
+    EXPECT_TRUE(banner->AppearSequence().IsPlaying()) << "after a restart";
+    EXPECT_GT(bannerScale(), 0.0f) << "after a restart";
 }
 
 struct RestartWay {

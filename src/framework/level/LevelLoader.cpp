@@ -55,9 +55,12 @@ void LevelLoader::OnEnable() {
 void LevelLoader::OnDisable() { _subscriptions.Clear(); }
 
 void LevelLoader::Start() {
+    if (loadSavedLevelOnStart) LoadSavedLevel();
+}
+
+void LevelLoader::LoadSavedLevel() {
     const GameManager* gameManager = GameManager::Instance();
-    if (!loadSavedLevelOnStart || gameManager == nullptr || gameManager->InitialGameState() != GameState::InGame)
-        return;
+    if (gameManager == nullptr || gameManager->InitialGameState() != GameState::InGame) return;
     engine::PrefsStore& prefs = engine::PrefsStore::Instance();
     const int stored = prefs.GetInt(kGlobalLevelIndexKey, 0);
     const int index = NearestValidIndex(stored);

@@ -33,7 +33,8 @@ public:
     const LevelDataContainer* mainLevelsContainer = nullptr;
     const LevelDataContainer* proceduralLevelsContainer = nullptr;
     ProcFlowType procFlowType = ProcFlowType::Loop;  // "Parameters"
-    // Off when the app loads a level of its own choosing (a level file) after the first frame.
+    // Off when the app loads a level of its own choosing (a level file) after the first frame, or
+    // calls LoadSavedLevel itself.
     bool loadSavedLevelOnStart = true;
 
     static inline engine::Event<const LevelData*> OnLoadLevelData;
@@ -59,6 +60,10 @@ public:
     void LoadLevel(const LevelData* levelData);
     // Loads the level at a global index, or logs "Couldn't get level data at index {0}".
     void LoadLevel(int globalIndex);
+    // What Start does when loadSavedLevelOnStart is on: loads the saved level when the game
+    // starts in play, after putting right (warning) a saved index that names no level. For a scene
+    // that wants its first load later than the loader's first frame.
+    void LoadSavedLevel();
 
     // What the home screen and the end and in-game pages ask for; the loader listens while enabled:
     //   HomeLevelSelector::SelectedLevelData -> OnSelectedLevelData
