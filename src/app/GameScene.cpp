@@ -1,5 +1,9 @@
 #include "app/GameScene.h"
 
+#include "framework/data/LevelDataContainer.h"
+#include "framework/data/LevelDataRandomizer.h"
+#include "game/ProceduralLevels.h"
+
 #include <algorithm>
 #include <filesystem>
 
@@ -158,6 +162,7 @@ std::unique_ptr<GameScene> GameScene::Create(const GameSceneOptions& options, Cl
 }
 
 GameScene::~GameScene() {
+    _LMR::LevelDataRandomizer::SetLevelMaker(nullptr);
     // Components unsubscribe while the assets they point at still exist.
     _loop.reset();
     _scene.reset();
@@ -250,6 +255,14 @@ void GameScene::BuildManagers() {
     auto* loader = _managers->AddComponent<_LMR::LevelLoader>();
     loader->mainLevelsContainer = _assets->FindContainer("main");
     loader->proceduralLevelsContainer = _assets->FindContainer("procedural");
+    // The endless levels: made at load from their global index, the pool's proven levels to fall back on.
+    std::vector<const _LMR::LevelData*> pool;
+    if (const _LMR::LevelDataContainer* list = _assets->FindContainer("pool"))
+        for (const _LMR::LevelData* level : list->LevelDatas()) pool.push_back(level);
+    const int mainCount = loader->mainLevelsContainer ? loader->mainLevelsContainer->Count() : 0;
+    _procedural = std::make_unique<ProceduralLevels>(*_assets, mainCount, std::move(pool));
+    _LMR::LevelDataRandomizer::SetLevelMaker(
+        [this](const _LMR::LevelData& shell, int globalIndex) { return _procedural->LevelFor(shell, globalIndex); });
     // The saved level is loaded once the whole scene has started (LoadSavedLevelOnStart); a level
     // file is loaded by the app after the first frame.
     loader->loadSavedLevelOnStart = false;

@@ -29,6 +29,7 @@ class StackGridLevelController;
 class StackGridManager;
 class StackManager;
 class StackBoardFraming;
+class ProceduralLevels;
 class WallSettings;
 
 namespace app {
@@ -89,6 +90,7 @@ private:
     BoardBand _band;
     std::vector<std::unique_ptr<_LMR::FlyingObjSpawnTweenSettings>> _rewardSettings;
     std::unique_ptr<engine::Prefab> _coinPrefab;
+    std::unique_ptr<ProceduralLevels> _procedural;
     SceneValues _values;
     std::string _assetsDir;
     const _LMR::LevelData* _extraLevel = nullptr;

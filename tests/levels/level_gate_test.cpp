@@ -53,7 +53,7 @@ void PrintTo(const Listed& l, std::ostream* os) { *os << l.list << " " << l.numb
 
 std::vector<Listed> ShippedLevels() {
     std::vector<Listed> out;
-    for (const char* list : {"main", "procedural"}) {
+    for (const char* list : {"main", "procedural", "pool"}) {
         const _LMR::LevelDataContainer* container = Assets().FindContainer(list);
         if (container == nullptr) continue;
         int number = 0;

@@ -12,6 +12,7 @@
 #include "framework/data/LevelDataContainer.h"
 #include "framework/level/LevelLoader.h"
 #include "framework/level/assets/AssetDatabase.h"
+#include "framework/level/assets/AssetLoader.h"
 #include "game/StackGridLevelController.h"
 #include "game/StackManager.h"
 #include "scenario/support/ScenarioWorld.h"
@@ -48,15 +49,32 @@ std::vector<Solution> LoadSolutions() {
 // Seconds of play a level may take: generous for each tap, plus the pauses between parts.
 int BudgetFor(const std::vector<Int2>& taps) { return Seconds(30.0f + 4.0f * static_cast<float>(taps.size())); }
 
+const _LMR::AssetDatabase& ShippedAssets() {
+    static const auto* database = [] {
+        auto* db = new _LMR::AssetDatabase();
+        _LMR::AssetLoader::LoadFolder(SP_ASSETS_DIR, *db);
+        return db;
+    }();
+    return *database;
+}
+
 class ShippedLevelWin : public ::testing::TestWithParam<Solution> {};
 
 TEST_P(ShippedLevelWin, IsWonByItsTapsThroughTheScreen) {
     const Solution& solution = GetParam();
-    ScenarioWorld world;
+    // A main level is played at its place; the endless level's authored board and the pool's
+    // levels (which no global index reaches as they are) through their files.
+    const _LMR::AssetDatabase& assets = ShippedAssets();
+    const _LMR::LevelDataContainer* mainList = assets.FindContainer("main");
+    const _LMR::GridLevelData* asset = assets.FindLevel(solution.level);
+    ASSERT_NE(asset, nullptr) << solution.level << " is no shipped level";
+    const bool atItsPlace = mainList && mainList->GetIndex(asset) >= 0;
+    scenario::ScenarioOptions options;
+    if (!atItsPlace) options.levelFile = std::string(SP_ASSETS_DIR) + "/levels/" + solution.level + ".json";
+    ScenarioWorld world(options);
     ASSERT_TRUE(world.Built()) << world.Error();
-    const int globalIndex = world.GlobalIndexOf(solution.level);
-    ASSERT_GE(globalIndex, 0) << solution.level << " is in neither level list";
-    ASSERT_TRUE(world.Start(globalIndex));
+    if (atItsPlace) ASSERT_TRUE(world.Start(world.GlobalIndexOf(solution.level)));
+    else ASSERT_TRUE(world.Start());
     const _LMR::LevelData* level = world.Game().Loader()->CurrentLevelData();
     ASSERT_NE(level, nullptr);
     ASSERT_EQ(level->Name(), solution.level);
@@ -100,7 +118,7 @@ TEST(ShippedLevelSolutions, CoverEveryLevelOfBothLists) {
     for (const Solution& s : LoadSolutions()) solved.insert(s.level);
     ASSERT_FALSE(solved.empty()) << "data/solutions.json is missing or unreadable";
     int listed = 0;
-    for (const char* list : {"main", "procedural"}) {
+    for (const char* list : {"main", "procedural", "pool"}) {
         const _LMR::LevelDataContainer* container = world.Game().Assets().FindContainer(list);
         ASSERT_NE(container, nullptr) << list;
         for (const _LMR::LevelData* level : container->LevelDatas()) {

@@ -177,7 +177,7 @@ LevelRow MeasureLevel(const _LMR::AssetDatabase& database, const _LMR::LevelData
 
 std::vector<LevelRow> MeasureShippedLevels(const _LMR::AssetDatabase& database, bool withFigures) {
     std::vector<LevelRow> rows;
-    for (const char* list : {"main", "procedural"}) {
+    for (const char* list : {"main", "procedural", "pool"}) {
         const _LMR::LevelDataContainer* container = database.FindContainer(list);
         if (container == nullptr) continue;
         int number = 0;
@@ -212,15 +212,16 @@ std::string TableMarkdown(const std::vector<LevelRow>& rows) {
     out += "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     std::string list;
     for (const LevelRow& r : rows) {
-        if (r.list != list && r.list == "procedural")
-            out += "| | **procedural pool** | | | | | | | | | | | | | | | | | | |\n";
+        if (r.list != list && r.list != "main")
+            out += fmt::format("| | **{}** | | | | | | | | | | | | | | | | | | |\n",
+                               r.list == "pool" ? "pool (played when an endless level cannot be made in time)" : "endless level (its authored board)");
         list = r.list;
         out += TableRow(r);
     }
     out += "\n## Boards\n\nBack row first. A cell shows its top character's code and the stack's height when it is\n"
            "taller than one; `#` a wall, `X` a box, `P` a pipe with the way it faces, `.` nothing.\n";
     for (const LevelRow& r : rows) {
-        out += fmt::format("\n### {} {} {} ({})\n\n```text\n", r.list == "main" ? "Level" : "Pool level", r.number, r.name,
+        out += fmt::format("\n### {} {} {} ({})\n\n```text\n", r.list == "main" ? "Level" : r.list == "pool" ? "Pool level" : "Endless", r.number, r.name,
                            r.tierName.empty() ? "no tier" : r.tierName);
         for (const std::string& line : r.board) out += line + "\n";
         out += "```\n";

@@ -10,6 +10,7 @@
 #include "engine/prefs/PrefsStore.h"
 #include "framework/level/GameManager.h"
 #include "framework/data/LevelData.h"
+#include "framework/data/LevelDataRandomizer.h"
 #include "framework/data/LevelDataContainer.h"
 #include "framework/level/RandomManager.h"
 #include "framework/core/Announcements.h"
@@ -90,7 +91,13 @@ const LevelData* LevelLoader::GetProceduralLevel(int globalIndex) const {
         position = static_cast<int>(procCount > 0 ? offset % procCount : std::clamp<int64_t>(offset, INT32_MIN, INT32_MAX));
     }
     const LevelData* levelData = LevelAt(proceduralLevelsContainer, position);
-    if (levelData == nullptr) engine::Log::Error(fmt::format("Couldn't get a level in loop levels at index {}", position));
+    if (levelData == nullptr) {
+        engine::Log::Error(fmt::format("Couldn't get a level in loop levels at index {}", position));
+        return nullptr;
+    }
+    // A level marked randomizeOnLoad is made for this very index by its randomizer.
+    if (levelData->RandomizeOnLoad() && levelData->levelDataRandomizer != nullptr)
+        return levelData->levelDataRandomizer->Randomize(*levelData, globalIndex);
     return levelData;
 }
 
