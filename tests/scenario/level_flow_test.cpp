@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/SolverLine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -18,7 +19,9 @@
 #include "engine/ui/Toggle.h"
 #include "framework/level/PlayerController.h"
 #include "framework/data/LevelData.h"
+#include "framework/data/LevelDataContainer.h"
 #include "framework/level/LevelLoader.h"
+#include "framework/level/assets/AssetDatabase.h"
 #include "framework/ui/CallbackButtons.h"
 #include "framework/ui/HardLevelAnnouncerUI.h"
 #include "engine/render/RenderSettings.h"
@@ -314,5 +317,35 @@ INSTANTIATE_TEST_SUITE_P(
                       RestartWay{"LoadersInGameRestart",
                                  [](ScenarioWorld& w) { w.Game().Loader()->OnClickedInGameRestartButton(); }}),
     [](const ::testing::TestParamInfo<RestartWay>& info) { return std::string(info.param.name); });
+
+// An endless level is made when it is loaded; a restart in its middle plays the very board that
+// was made and proven, which the solver's line then wins.
+TEST_F(LevelFlow, AnEndlessLevelRestartsOnTheBoardItWasMadeWith) {
+    world = std::make_unique<ScenarioWorld>();
+    ASSERT_TRUE(world->Built()) << world->Error();
+    const int fifthEndless = world->Game().Assets().FindContainer("main")->Count() + 4;
+    ASSERT_TRUE(world->Start(fifthEndless));
+    ASSERT_NO_FATAL_FAILURE(WaitForPlayScreen());
+    const _LMR::LevelData* level = world->Game().Loader()->CurrentLevelData();
+    ASSERT_EQ(level->Name(), "Endless5");
+    EXPECT_TRUE(level->IsHardLevel()) << "every fifth endless level is hard";
+    StackGridManager& grid = *world->Game().Grid();
+    const std::vector<Types> start = Board(*world, grid);
+    const app::SolverLine line = app::SolveLevel(*level, world->Game().Values().slotCount);
+    ASSERT_TRUE(line.solved) << line.problem;
+    ASSERT_GE(line.taps.size(), 2u);
+
+    ASSERT_TRUE(world->TapAndSettle(line.taps[0]));
+    ASSERT_TRUE(world->TapAndSettle(line.taps[1]));
+    ASSERT_NE(Board(*world, grid), start);
+    world->PressButton(*Ui().inGameRestartButton);
+    ASSERT_TRUE(world->WaitUntilIdle(Seconds(5)));
+    EXPECT_EQ(world->Game().Loader()->CurrentLevelData(), level);
+    EXPECT_EQ(Board(*world, grid), start);
+    EXPECT_TRUE(world->Row().empty());
+
+    ASSERT_TRUE(world->PlayScript(line.taps, Seconds(30.0f + 4.0f * static_cast<float>(line.taps.size()))));
+    ASSERT_TRUE(world->StepUntil([&] { return world->Driver().Won(); }, Seconds(10)));
+}
 
 }  // namespace

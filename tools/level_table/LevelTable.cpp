@@ -196,10 +196,14 @@ std::vector<LevelRow> MeasureShippedLevels(const _LMR::AssetDatabase& database, 
 std::string TableMarkdown(const std::vector<LevelRow>& rows) {
     std::string out;
     out += "# The shipped levels\n\n";
-    out += "Made by `level-table` (tools/level_table) from the levels of `containers/main.json` and\n"
-           "`containers/procedural.json`; do not edit it by hand. After changing a level, run\n"
-           "`build/default/tools/level_table/level-table` and commit this file and `curve.svg` with it:\n"
-           "the level gate test fails while either is stale.\n\n"
+    out += "Made by `level-table` (tools/level_table) from the levels of `containers/main.json`,\n"
+           "`containers/procedural.json` and `containers/pool.json`; do not edit it by hand. After\n"
+           "changing a level, run `build/default/tools/level_table/level-table` and commit this file\n"
+           "and `curve.svg` with it: the level gate test fails while either is stale.\n\n"
+           "After the main levels the game makes each endless level when it is loaded, from its global\n"
+           "index (`src/game/ProceduralLevels.h`): normal, every fifth one hard, proven before it is\n"
+           "shown; a pool level is played when none is made within 50 ms. `bench/endless_levels_bench`\n"
+           "(`cmake --preset bench`) measures the time of one such load over 1000 indices.\n\n"
            "Figures are measured on the rules model (`src/game/rules/PuzzleFigures.h`): R0 the share of\n"
            "plays won tapping at random, R1 at random but never a tap that loses at once, G1 and G2 a\n"
            "player looking one and two taps ahead; dead-end the share of taps from a winnable position\n"
