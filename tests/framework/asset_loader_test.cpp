@@ -851,7 +851,7 @@ TEST_F(AssetLoaderTest, TheShippedAssetsLoadCleanly) {
     for (const char* kind : {"Box", "Pipe", "Wall"}) EXPECT_TRUE(kinds.count(kind)) << kind;
     EXPECT_GE(kinds.size(), 11u) << "eight character colours plus box, pipe and wall";
 
-    for (const char* name : {"main", "procedural"}) {
+    for (const char* name : {"main", "procedural", "pool"}) {
         const LevelDataContainer* container = db->FindContainer(name);
         ASSERT_NE(container, nullptr) << name;
         EXPECT_GE(container->Count(), 1) << name;

@@ -458,7 +458,7 @@ TEST_F(ShippedLevelsTest, EveryRecordedSolutionWinsItsPartWithNothingLeftOver) {
     ASSERT_TRUE(report.Clean());
     ASSERT_TRUE(solutions.is_object()) << "tests/scenario/data/solutions.json";
     std::set<std::string> listed;
-    for (const char* container : {"main", "procedural"}) {
+    for (const char* container : {"main", "procedural", "pool"}) {
         for (const _LMR::LevelData* level : Levels(container)) {
             listed.insert(level->Name());
             for (size_t i = 0; i < level->LevelParts().size(); ++i) {
@@ -484,7 +484,7 @@ TEST_F(ShippedLevelsTest, EveryRecordedSolutionWinsItsPartWithNothingLeftOver) {
 
 TEST_F(ShippedLevelsTest, TheSolverWinsEveryPartOnItsOwn) {
     ASSERT_TRUE(report.Clean());
-    for (const char* container : {"main", "procedural"}) {
+    for (const char* container : {"main", "procedural", "pool"}) {
         for (const _LMR::LevelData* level : Levels(container)) {
             for (size_t i = 0; i < level->LevelParts().size(); ++i) {
                 const PuzzleBuild build = BuildPuzzle(Part(level, i));
@@ -508,7 +508,7 @@ TEST_F(ShippedLevelsTest, TheLevelSetCoversEveryIdeaOnPhoneSizedBoards) {
     EXPECT_EQ(main[0]->LevelParts()[0]->TutorialPrefab(), "TutorialHand");
 
     bool hard = false, multiPart = false, layered = false, box = false, pipe = false, wall = false;
-    for (const char* container : {"main", "procedural"}) {
+    for (const char* container : {"main", "procedural", "pool"}) {
         for (const _LMR::LevelData* level : Levels(container)) {
             hard = hard || level->IsHardLevel();
             multiPart = multiPart || level->LevelParts().size() >= 2;

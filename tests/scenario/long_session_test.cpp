@@ -1,13 +1,12 @@
 // One long session: a hundred levels played one after the other in one process by the autoplay
 // bot, as `stack-parade --headless --levels 0..99 --autoplay` does. Every level ends, and what the
-// game holds stays flat once the first fifty levels have filled the pools.
+// game holds stays flat once the pools have grown to the biggest board.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <algorithm>
 #include <string>
 
@@ -40,16 +39,20 @@ TEST(LongSession, AHundredLevelsEndAndTheMemoryHeldStaysFlat) {
     EXPECT_EQ(result["unfinished"], json(0)) << "every level is won or lost";
     for (const json& level : levels) EXPECT_NE(level["result"], json("unfinished")) << level.dump();
 
-    // The pools grow until the biggest board has been played, so the count is taken from the first
-    // level after which every level is one already played (the procedural ones repeat), and never
-    // before the fiftieth. From there the heap in live use (under the sanitizers, without the freed
-    // memory they hold back) and the objects of the scene stay where they are.
-    std::set<std::string> seen;
+    // The pools grow until the biggest board so far has been played (endless levels are new boards,
+    // most of them no bigger than one played before), so the count is taken from the level after
+    // the last one that raised the scene's objects, and never before the fiftieth. From there the
+    // heap in live use (under the sanitizers, without the freed memory they hold back) and the
+    // objects of the scene stay where they are.
     size_t settled = 0;
+    int most = -1;
     for (size_t i = 0; i < levels.size(); ++i)
-        if (seen.insert(levels[i]["level"].get<std::string>()).second) settled = i + 1;
+        if (const int objects = levels[i]["sceneObjects"].get<int>(); objects > most) {
+            most = objects;
+            settled = i + 1;
+        }
     settled = std::max<size_t>(settled, 49);
-    ASSERT_LT(settled + 10, levels.size()) << "the session must play repeats for a while";
+    ASSERT_LT(settled + 10, levels.size()) << "the pools must stop growing well before the last level";
     const json& from = levels[settled];
     const json& last = levels[99];
     EXPECT_LE(last["heapKB"].get<double>(), from["heapKB"].get<double>() * 1.05)
