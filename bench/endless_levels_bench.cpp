@@ -11,26 +11,17 @@
 #include <optional>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "framework/data/LevelData.h"
 #include "framework/data/LevelDataContainer.h"
 #include "framework/level/assets/AssetDatabase.h"
-#include "framework/level/assets/AssetLoader.h"
 #include "game/ProceduralLevels.h"
+#include "framework/support/ShippedAssets.h"
 
 namespace {
 
 constexpr int kIndices = 1000;
 
-const _LMR::AssetDatabase& Assets() {
-    static const auto* database = [] {
-        engine::Log::SetConsoleEnabled(false);
-        auto* db = new _LMR::AssetDatabase();
-        _LMR::AssetLoader::LoadFolder(SP_ASSETS_DIR, *db);
-        return db;
-    }();
-    return *database;
-}
+const _LMR::AssetDatabase& Assets() { return test_support::ShippedAssets(); }
 
 double Percentile(const std::vector<double>& sorted, double share) {
     return sorted[std::min(sorted.size() - 1, static_cast<size_t>(share * static_cast<double>(sorted.size())))];

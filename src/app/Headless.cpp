@@ -1,12 +1,11 @@
 #include "app/Headless.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iostream>
 #include <nlohmann/json.hpp>
 
 #include "app/GameScene.h"
 #include "app/HeadlessLevels.h"
+#include "app/HeadlessReport.h"
 #include "app/PlayDriver.h"
 #include "app/SolverLine.h"
 #include "engine/audio/AudioBackend.h"
@@ -133,18 +132,8 @@ int RunHeadless(const Options& options) {
     report["events"] = events;
     report["row"] = driver.RowTypes();
 
-    if (options.report == "-") {
-        std::cout << report.dump(2) << std::endl;
-    } else {
-        if (!options.report.empty()) {
-            std::ofstream out(options.report);
-            if (!out || !(out << report.dump(2) << '\n')) {
-                std::fprintf(stderr, "stack-parade: --report: cannot write '%s'\n", options.report.c_str());
-                return 2;
-            }
-        }
-        PrintSummary(report);
-    }
+    if (!SendReport(report, options.report)) return 2;
+    if (options.report != "-") PrintSummary(report);
     if (!solveProblem.empty()) std::fprintf(stderr, "stack-parade: --solve: %s\n", solveProblem.c_str());
     if (options.strict && driver.UnreachableTaps() > 0) {
         std::fprintf(stderr, "stack-parade: --strict: %d tap(s) could not reach their stack from any point of the screen\n",

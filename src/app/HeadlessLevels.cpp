@@ -1,8 +1,6 @@
 #include "app/HeadlessLevels.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iostream>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "app/GameScene.h"
+#include "app/HeadlessReport.h"
 #include "app/ProcessMemory.h"
 #include "app/PlayDriver.h"
 #include "app/SolverLine.h"
@@ -147,16 +146,8 @@ int PlayLevelRange(GameScene& game, const Options& options) {
     for (const std::string& text : levels) entries.push_back(nlohmann::json::parse(text));
     nlohmann::json report{{"mode", options.solve ? "solve" : "autoplay"}, {"first", first}, {"last", last}, {"levels", entries}};
     for (const auto& [name, count] : totals) report[name] = count;
-    if (options.report == "-") {
-        std::cout << report.dump(2) << std::endl;
-    } else {
-        if (!options.report.empty()) {
-            std::ofstream out(options.report);
-            if (!out || !(out << report.dump(2) << '\n')) {
-                std::fprintf(stderr, "stack-parade: --report: cannot write '%s'\n", options.report.c_str());
-                return 2;
-            }
-        }
+    if (!SendReport(report, options.report)) return 2;
+    if (options.report != "-") {
         std::printf("Stack Parade (headless): %s, levels %d to %d: %d won, %d lost, %d unfinished, %d without a solver line.\n",
                     options.solve ? "solve" : "autoplay", first, last, totals["won"], totals["lost"], totals["unfinished"],
                     totals["unsolved"]);

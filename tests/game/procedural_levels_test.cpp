@@ -11,21 +11,14 @@
 #include "framework/data/LevelData.h"
 #include "framework/data/LevelDataContainer.h"
 #include "framework/level/assets/AssetDatabase.h"
-#include "framework/level/assets/AssetLoader.h"
 #include "game/ProceduralLevels.h"
 #include "game/rules/PuzzleFromLevel.h"
 #include "game/rules/PuzzleSolver.h"
+#include "framework/support/ShippedAssets.h"
 
 namespace {
 
-const _LMR::AssetDatabase& Assets() {
-    static const auto* database = [] {
-        auto* db = new _LMR::AssetDatabase();
-        _LMR::AssetLoader::LoadFolder(SP_ASSETS_DIR, *db);
-        return db;
-    }();
-    return *database;
-}
+const _LMR::AssetDatabase& Assets() { return test_support::ShippedAssets(); }
 
 // Every part's cells, layer by layer, by type name.
 std::vector<std::string> Board(const _LMR::LevelData& level) {

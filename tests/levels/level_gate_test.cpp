@@ -7,42 +7,28 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "LevelFiles.h"
 #include "LevelTable.h"
 #include "engine/core/Log.h"
 #include "framework/data/GridLevelPartData.h"
 #include "framework/data/LevelData.h"
 #include "framework/data/LevelDataContainer.h"
-#include "framework/level/assets/AssetLoader.h"
 #include "game/rules/PuzzleFromLevel.h"
 #include "game/rules/PuzzleRules.h"
 #include "game/rules/PuzzleSolver.h"
+#include "framework/support/ShippedAssets.h"
 
 namespace {
 
 using level_table::LevelRow;
+using level_table::ReadAll;
 using level_table::Tier;
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-const _LMR::AssetDatabase& Assets() {
-    static const auto* database = [] {
-        engine::Log::SetConsoleEnabled(false);
-        auto* db = new _LMR::AssetDatabase();
-        _LMR::AssetLoader::LoadFolder(SP_ASSETS_DIR, *db);
-        return db;
-    }();
-    return *database;
-}
+const _LMR::AssetDatabase& Assets() { return test_support::ShippedAssets(); }
 
 struct Listed {
     std::string list;

@@ -21,6 +21,7 @@
 #include "game/rules/PuzzleFromLevel.h"
 #include "game/rules/PuzzleRules.h"
 #include "game/rules/PuzzleSolver.h"
+#include "rules/support/GeneratedShapes.h"
 
 namespace {
 
@@ -33,16 +34,9 @@ std::string ReadFile(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::vector<std::string> Names(const Puzzle& puzzle, const Stack& stack) {
-    std::vector<std::string> names;
-    for (const TypeId t : stack) names.push_back(puzzle.typeNames[t]);
-    return names;
-}
-std::vector<std::string> Names(const Puzzle& puzzle, const std::vector<TypeId>& ids) {
-    std::vector<std::string> names;
-    for (const TypeId t : ids) names.push_back(puzzle.typeNames[t]);
-    return names;
-}
+using rules_test::Names;
+using rules_test::Shape;
+using rules_test::Waiting;
 
 struct GenCase {
     const char* name;
@@ -142,27 +136,14 @@ TEST_P(LevelGenTest, AGeneratedLevelIsProvenAndLoadsBackAsTheSameBoard) {
     }
 }
 
-PartParams Part(int width, int height, int colours, int layers, int walls, int boxes, int pipes, int waiting = 5) {
-    PartParams p;
-    p.width = width;
-    p.height = height;
-    p.colours = colours;
-    p.maxLayers = layers;
-    p.walls = walls;
-    p.boxes = boxes;
-    p.pipes = pipes;
-    p.maxWaiting = waiting;
-    return p;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Shapes, LevelGenTest,
-    ::testing::Values(GenCase{"PlainSingleLayer", Part(3, 3, 2, 1, 0, 0, 0, 2)},
-                      GenCase{"WallsAndThreeLayers", Part(5, 6, 5, 3, 4, 0, 0)},
-                      GenCase{"Boxes", Part(5, 5, 4, 2, 0, 3, 0)},
-                      GenCase{"Pipes", Part(6, 6, 5, 2, 0, 0, 3)},
-                      GenCase{"EveryObstacleOnTheLargestBoard", Part(9, 12, 8, 3, 6, 3, 3, 6)},
-                      GenCase{"ThreeParts", Part(4, 5, 4, 2, 1, 1, 1), 3}),
+    ::testing::Values(GenCase{"PlainSingleLayer", Waiting(Shape(3, 3, 2, 1, 0, 0, 0), 2)},
+                      GenCase{"WallsAndThreeLayers", Shape(5, 6, 5, 3, 4, 0, 0)},
+                      GenCase{"Boxes", Shape(5, 5, 4, 2, 0, 3, 0)},
+                      GenCase{"Pipes", Shape(6, 6, 5, 2, 0, 0, 3)},
+                      GenCase{"EveryObstacleOnTheLargestBoard", Waiting(Shape(9, 12, 8, 3, 6, 3, 3), 6)},
+                      GenCase{"ThreeParts", Shape(4, 5, 4, 2, 1, 1, 1), 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LevelGenSeedTest, TheSameSeedGivesTheSameLevelAndAnotherSeedAnother) {
@@ -180,12 +161,12 @@ TEST(LevelGenSeedTest, ImpossibleAsksAreRefusedWithTheReason) {
         PartParams part;
         const char* why;
     };
-    for (const Bad& bad : {Bad{Part(10, 5, 3, 1, 0, 0, 0), "the board must be 1 to 9 columns by 1 to 12 rows"},
-                           Bad{Part(5, 5, 9, 1, 0, 0, 0), "1 to 8 colours"},
-                           Bad{Part(5, 5, 3, 4, 0, 0, 0), "stacks 1 to 3 high"},
-                           Bad{Part(2, 2, 2, 1, 3, 0, 1), "more obstacles than the board holds"},
+    for (const Bad& bad : {Bad{Shape(10, 5, 3, 1, 0, 0, 0), "the board must be 1 to 9 columns by 1 to 12 rows"},
+                           Bad{Shape(5, 5, 9, 1, 0, 0, 0), "1 to 8 colours"},
+                           Bad{Shape(5, 5, 3, 4, 0, 0, 0), "stacks 1 to 3 high"},
+                           Bad{Shape(2, 2, 2, 1, 3, 0, 1), "more obstacles than the board holds"},
                            // Three cells of one character each cannot hold eight kinds.
-                           Bad{Part(3, 1, 8, 1, 0, 0, 0), "no layout could be cleared"}}) {
+                           Bad{Shape(3, 1, 8, 1, 0, 0, 0), "no layout could be cleared"}}) {
         GenParams params;
         params.parts = {bad.part};
         params.maxAttempts = 5;

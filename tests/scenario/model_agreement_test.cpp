@@ -33,6 +33,7 @@
 #include "game/rules/PuzzleRules.h"
 #include "game/rules/PuzzleSolver.h"
 #include "game/rules/RulesRandom.h"
+#include "rules/support/GeneratedShapes.h"
 #include "scenario/support/ScenarioWorld.h"
 
 namespace {
@@ -51,25 +52,9 @@ struct AgreementCase {
 
 void PrintTo(const AgreementCase& c, std::ostream* os) { *os << c.name << " x " << c.levels; }
 
-PartParams Shape(int width, int height, int colours, int layers, int walls, int boxes, int pipes, int sideways = 30) {
-    PartParams p;
-    p.width = width;
-    p.height = height;
-    p.colours = colours;
-    p.maxLayers = layers;
-    p.walls = walls;
-    p.boxes = boxes;
-    p.pipes = pipes;
-    p.sidewaysPipePercent = sideways;
-    return p;
-}
-
-Types Names(const Puzzle& puzzle, const std::vector<TypeId>& ids) {
-    Types names;
-    for (const TypeId t : ids) names.push_back(puzzle.typeNames[t]);
-    return names;
-}
-Types Names(const Puzzle& puzzle, const Stack& stack) { return Names(puzzle, stack.ToVector()); }
+using rules_test::Names;
+using rules_test::Shape;
+using rules_test::Sideways;
 
 class ModelAgreementTest : public ::testing::TestWithParam<AgreementCase> {
 protected:
@@ -293,8 +278,8 @@ const AgreementCase kShapes[] = {
     {"Layers", Shape(5, 5, 5, 3, 0, 0, 0), 1, 25},
     {"Walls", Shape(5, 6, 5, 2, 4, 0, 0), 1, 25},
     {"Boxes", Shape(5, 5, 5, 2, 0, 3, 0), 1, 25},
-    {"PipesDown", Shape(5, 6, 5, 2, 0, 0, 3, 0), 1, 25},
-    {"PipesSideways", Shape(6, 6, 5, 2, 0, 0, 3, 100), 1, 25},
+    {"PipesDown", Sideways(Shape(5, 6, 5, 2, 0, 0, 3), 0), 1, 25},
+    {"PipesSideways", Sideways(Shape(6, 6, 5, 2, 0, 0, 3), 100), 1, 25},
     {"EveryObstacle", Shape(6, 7, 6, 3, 3, 2, 2), 1, 25},
     {"TwoParts", Shape(4, 5, 4, 2, 1, 1, 1), 2, 25},
     {"ThreeParts", Shape(4, 4, 3, 2, 1, 1, 1), 3, 25},

@@ -12,10 +12,10 @@
 #include "framework/data/LevelDataContainer.h"
 #include "framework/level/LevelLoader.h"
 #include "framework/level/assets/AssetDatabase.h"
-#include "framework/level/assets/AssetLoader.h"
 #include "game/StackGridLevelController.h"
 #include "game/StackManager.h"
 #include "scenario/support/ScenarioWorld.h"
+#include "framework/support/ShippedAssets.h"
 
 using engine::Int2;
 using scenario::ScenarioWorld;
@@ -49,14 +49,7 @@ std::vector<Solution> LoadSolutions() {
 // Seconds of play a level may take: generous for each tap, plus the pauses between parts.
 int BudgetFor(const std::vector<Int2>& taps) { return Seconds(30.0f + 4.0f * static_cast<float>(taps.size())); }
 
-const _LMR::AssetDatabase& ShippedAssets() {
-    static const auto* database = [] {
-        auto* db = new _LMR::AssetDatabase();
-        _LMR::AssetLoader::LoadFolder(SP_ASSETS_DIR, *db);
-        return db;
-    }();
-    return *database;
-}
+using test_support::ShippedAssets;
 
 class ShippedLevelWin : public ::testing::TestWithParam<Solution> {};
 

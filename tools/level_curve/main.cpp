@@ -11,13 +11,13 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "LevelFiles.h"
 #include "LevelTable.h"
 #include "game/levelgen/LevelGenerator.h"
 #include "game/levelgen/LevelJson.h"
@@ -29,15 +29,10 @@
 using namespace stack_rules;
 using nlohmann::json;
 using nlohmann::ordered_json;
+using level_table::ReadAll;
+using level_table::WriteAll;
 
 namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 level_gen::PartParams PartOf(const json& j) {
     level_gen::PartParams p;
@@ -161,9 +156,13 @@ int main(int argc, char** argv) {
                 part = taught;
             }
             const std::string path = assets + "/levels/" + name + ".json";
-            std::ofstream stream(path, std::ios::binary);
-            stream << "// " << entry.value("about", name) << "\n// Made by level-curve (tools/level_curve) from curve.json, candidate " << k
-                   << ".\n" << out.dump(2) << "\n";
+            std::ostringstream text;
+            text << "// " << entry.value("about", name) << "\n// Made by level-curve (tools/level_curve) from curve.json, candidate " << k
+                 << ".\n" << out.dump(2) << "\n";
+            if (!WriteAll(path, text.str())) {
+                std::fprintf(stderr, "level-curve: cannot write %s\n", path.c_str());
+                return 2;
+            }
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             std::printf("%s: %s, candidate %d, %.0f ms\n", name.c_str(), std::string(TierName(*tier)).c_str(), k, ms);
             kept = true;
@@ -174,9 +173,12 @@ int main(int argc, char** argv) {
         }
     }
     if (only.empty()) {
-        std::ofstream list(assets + "/containers/main.json", std::ios::binary);
-        list << "// The main levels in play order (written by level-curve from tools/level_curve/curve.json).\n"
-             << ordered_json{{"levels", mainList}}.dump(2) << "\n";
+        const std::string path = assets + "/containers/main.json";
+        if (!WriteAll(path, "// The main levels in play order (written by level-curve from tools/level_curve/curve.json).\n" +
+                                ordered_json{{"levels", mainList}}.dump(2) + "\n")) {
+            std::fprintf(stderr, "level-curve: cannot write %s\n", path.c_str());
+            return 2;
+        }
     }
     return failed > 0 ? 1 : 0;
 }

@@ -83,7 +83,7 @@ LevelRow MeasureLevel(const _LMR::AssetDatabase& database, const _LMR::LevelData
     LevelRow row;
     row.name = level.Name();
     row.tierName = level.tier;
-    row.tier = TierFromName(level.tier);
+    row.tier = ParseTier(level.tier);
     row.isHard = level.IsHardLevel();
     row.parts = static_cast<int>(level.LevelParts().size());
     row.solved = row.parts > 0;

@@ -1,22 +1,19 @@
 #pragma once
-// The difficulty tiers of the level curve and the band of figures each asks for. A level file
-// names the tier it is made for ("tier"); the gate test holds every part's measured figures to
-// that band.
-#include <optional>
+// The difficulty tiers of the level curve are the rules library's (game/rules/DifficultyTiers.h):
+// a level file names the tier it is made for ("tier"), and the gate test holds every part's
+// measured figures to that tier's band. A whole level's figures are summed up here.
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "game/rules/DifficultyTiers.h"
 
 namespace level_table {
 
-enum class Tier { Tutorial, Easy, Normal, Hard, VeryHard };
-
-inline constexpr Tier kTiers[] = {Tier::Tutorial, Tier::Easy, Tier::Normal, Tier::Hard, Tier::VeryHard};
-
-const char* TierName(Tier tier);
-std::optional<Tier> TierFromName(std::string_view name);
-// Hard and very hard levels are announced as hard; no other.
-inline bool IsMarkedHard(Tier tier) { return tier == Tier::Hard || tier == Tier::VeryHard; }
+using stack_rules::IsMarkedHard;
+using stack_rules::ParseTier;
+using stack_rules::Tier;
+using stack_rules::TierName;
+inline constexpr auto& kTiers = stack_rules::kAllTiers;
 
 // A whole level's figures: the chance to win every part (so shares multiply over parts), the
 // worst part's dead-end share and free slots, the first part's winning first taps.
@@ -29,18 +26,7 @@ struct LevelFigures {
     int firstMoves = 0;
 };
 
-struct Range {
-    double low, high;
-    bool Holds(double v) const { return v >= low - 1e-9 && v <= high + 1e-9; }
-};
-
-struct Band {
-    Range r0, r1, g1, deadEnd;
-};
-
-const Band& BandOf(Tier tier);
-
-// One line per figure outside the tier's band ("R1 0.91 is not in 0.97..1"); empty when it fits.
+// One line per figure outside the tier's band ("R1 0.910 is not in 0.97..1.00"); empty when it fits.
 std::vector<std::string> OutOfBand(Tier tier, const LevelFigures& figures);
 
 }  // namespace level_table

@@ -8,24 +8,12 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "LevelFiles.h"
 #include "LevelTable.h"
 #include "engine/core/Log.h"
 #include "framework/level/assets/AssetLoader.h"
-
-namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     std::string assets = SP_ASSETS_DIR;
@@ -50,14 +38,13 @@ int main(int argc, char** argv) {
     int stale = 0;
     for (const auto& [path, text] : files) {
         if (check) {
-            if (ReadAll(path) != text) {
+            if (level_table::ReadAll(path) != text) {
                 std::printf("%s is stale\n", path.c_str());
                 ++stale;
             }
             continue;
         }
-        std::ofstream out(path, std::ios::binary);
-        if (!out || !(out << text)) {
+        if (!level_table::WriteAll(path, text)) {
             std::fprintf(stderr, "level-table: cannot write %s\n", path.c_str());
             return 2;
         }
