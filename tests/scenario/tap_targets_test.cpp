@@ -15,6 +15,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/core/GameObject.h"
+#include "framework/data/GridLevelData.h"
 #include "framework/data/LevelData.h"
 #include "framework/data/LevelDataContainer.h"
 #include "framework/level/LevelLoader.h"
@@ -24,6 +25,7 @@
 #include "game/StackGridLevelController.h"
 #include "game/StackGridManager.h"
 #include "game/StackPlayerController.h"
+#include "framework/support/ShippedAssets.h"
 #include "scenario/support/ScenarioWorld.h"
 
 using engine::Int2;
@@ -115,9 +117,16 @@ TEST_P(EveryReadyStack, ShowsAFingerSizedSquareThatReachesIt) {
     const Case& c = GetParam();
     scenario::ScenarioOptions options;
     options.screen = c.screen;
+    // A main level is played at its place; the endless level's authored board and the pool's
+    // levels (which no global index reaches as they are) through their files.
+    const _LMR::GridLevelData* asset = test_support::ShippedAssets().FindLevel(c.level);
+    ASSERT_NE(asset, nullptr) << c.level << " is no shipped level";
+    const bool atItsPlace = test_support::ShippedAssets().FindContainer("main")->GetIndex(asset) >= 0;
+    if (!atItsPlace) options.levelFile = std::string(SP_ASSETS_DIR) + "/levels/" + c.level + ".json";
     ScenarioWorld world(options);
     ASSERT_TRUE(world.Built()) << world.Error();
-    ASSERT_TRUE(world.Start(world.GlobalIndexOf(c.level)));
+    if (atItsPlace) ASSERT_TRUE(world.Start(world.GlobalIndexOf(c.level)));
+    else ASSERT_TRUE(world.Start());
     for (size_t part = 0; part < c.parts.size(); ++part) {
         std::map<std::pair<int, int>, Look> passed;  // the camera frames each part anew
         ASSERT_EQ(world.Game().LevelController()->CurrentLevelPartIndex(), static_cast<int>(part));
