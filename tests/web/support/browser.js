@@ -64,6 +64,22 @@ async function touchTap(page, x, y) {
   await session.detach();
 }
 
+// Several fingers on the screen at once, through the DevTools protocol: every event lists each
+// finger still down, as a phone's browser sees them, so a finger lifted while others stay is a
+// move of the others. down, move and up take a finger's own id.
+async function fingers(page) {
+  const session = await page.context().newCDPSession(page);
+  const held = new Map();
+  const points = () => [...held].map(([id, p]) => ({ x: p.x, y: p.y, id, radiusX: 2, radiusY: 2, force: 1 }));
+  const send = (type) => session.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : points() });
+  return {
+    async down(id, x, y) { held.set(id, { x, y }); await send('touchStart'); },
+    async move(id, x, y) { held.set(id, { x, y }); await send('touchMove'); },
+    async up(id) { held.delete(id); await send(held.size > 0 ? 'touchMove' : 'touchEnd'); },
+    detach: () => session.detach(),
+  };
+}
+
 // Reads the colours of the entity types from the game's assets: "Red" -> [r, g, b].
 function typeColours() {
   const folder = path.join(ROOT, 'assets', 'entity_types');
@@ -78,7 +94,7 @@ function typeColours() {
   return colours;
 }
 
-module.exports = { PHONE, ROOT, start, waitFor, openGame, state, cell, screenshot, touchTap, typeColours };
+module.exports = { PHONE, ROOT, start, waitFor, openGame, state, cell, screenshot, touchTap, fingers, typeColours };
 
 // Hue in degrees and saturation (0..1) of an RGB colour.
 function hueOf([r, g, b]) {
