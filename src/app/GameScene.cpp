@@ -60,11 +60,13 @@
 #include "game/StackGameManager.h"
 #include "game/StackGridLevelController.h"
 #include "game/StackGridManager.h"
+#include "game/StackHints.h"
 #include "game/StackHomePlay.h"
 #include "game/StackRewards.h"
 #include "game/StackManager.h"
 #include "game/StackPlayerController.h"
 #include "game/StackSoundManager.h"
+#include "game/TutoFinger.h"
 #include "game/WallSettings.h"
 #include "game/WallSettingsLoader.h"
 
@@ -234,6 +236,7 @@ bool GameScene::Build(const GameSceneOptions& options, Clock& clock, std::string
     BuildBoardAndRow();
     BuildCameraAndLook();
     BuildSound();
+    BuildHints();
     if (options.withInterface) {
         _ui = std::make_unique<_LMR::GameUi>(_LMR::BuildGameUi(*_scene));
         const _LMR::HomeUi home = _LMR::BuildHomeUi(*_scene, *_ui, _assets->FindContainer("main"));
@@ -398,6 +401,19 @@ void GameScene::BuildSound() {
     sound->arriveOnDock.maxPitch = 1.12f;
 }
 
+void GameScene::BuildHints() {
+    // The hint hand is the tutorial hand's template, shown only when a hint points it at a stack.
+    auto* hints = _managers->AddComponent<StackHints>();
+    hints->hintPrice = _values.hintPrice;
+    const Prefab* handPrefab = _prefabs->Find(PrefabLibrary::kTutorialHand);
+    GameObject* hand = handPrefab && handPrefab->build ? handPrefab->build(*_scene) : nullptr;
+    if (TutoFinger* finger = hand ? hand->GetComponent<TutoFinger>() : nullptr) {
+        hand->SetName("Hint Hand");
+        finger->showsHints = true;
+        hints->hand = finger;
+    }
+}
+
 void GameScene::BuildRewardPicture() {
     // The picture that pops up over the board when a level is cleared.
     RectTransform* rect = CreateUiObject(*_scene, "Reward Picture", &_ui->canvas->transform(), {0.5f, 0.6f}, {0.5f, 0.6f},
@@ -433,6 +449,7 @@ void GameScene::BuildRewards() {
     auto* payer = _managers->AddComponent<StackRewards>();
     payer->spawner = money.spawner;
     payer->counter = money.controller;
+    if (auto* hints = _managers->GetComponent<StackHints>()) hints->moneyCounter = money.controller;
     _managers->AddComponent<StackHomePlay>();
 }
 

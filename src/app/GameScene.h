@@ -75,6 +75,7 @@ private:
     void BuildBoardAndRow();
     void BuildCameraAndLook();
     void BuildSound();
+    void BuildHints();
     void BuildRewardPicture();
     void BuildRewards();
     // The board is framed in the band the interface's bars leave free.

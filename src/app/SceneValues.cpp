@@ -113,7 +113,7 @@ bool LoadSceneValuesFromText(std::string_view text, const std::string& path, Sce
         else top.Error("frameRate", "must be a whole number from 15 to 240; using the built-in value");
     }
     // The sections are read one by one below; a section that is not an object is reported there.
-    for (const char* name : {"board", "levelFlow", "slotRow", "camera", "palettes", "sounds"}) top.Get(name);
+    for (const char* name : {"board", "levelFlow", "slotRow", "camera", "hints", "palettes", "sounds"}) top.Get(name);
     top.WarnAboutUnknownFields();
 
     Section board(root, "board", messages, path);
@@ -151,6 +151,10 @@ bool LoadSceneValuesFromText(std::string_view text, const std::string& path, Sce
     camera.Number("topInsetFraction", values.topInsetFraction, 0.0f, 0.4f);
     camera.Number("bottomInsetFraction", values.bottomInsetFraction, 0.0f, 0.4f);
     camera.Done();
+
+    Section hints(root, "hints", messages, path);
+    hints.Int("price", values.hintPrice, 0, 1'000'000);
+    hints.Done();
 
     Section palettes(root, "palettes", messages, path);
     palettes.Int("periodBeforeChange", values.periodBeforeChange, 0, 1000);

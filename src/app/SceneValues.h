@@ -38,6 +38,9 @@ struct SceneValues {
     float topInsetFraction = 0.17f;
     float bottomInsetFraction = 0.08f;
 
+    // Money a hint costs once the level's free hints are used.
+    int hintPrice = 150;
+
     int periodBeforeChange = 3;
     std::vector<PaletteValues> palettes;
 

@@ -37,6 +37,7 @@ void StackPlayerController::OnFingerDown(const engine::TouchFinger& finger) {
     // left; a tap on it must not send the stack that stands there now (a pipe refills its output).
     if (std::find(entities->begin(), entities->end(), character) == entities->end()) return;
 
+    const engine::Int2 tapped = cell->GridPosition();
     // Top layer first; each character that sets out leaves the list at once.
     for (size_t i = entities->size(); i-- > 0;) {
         if (i >= entities->size()) continue;
@@ -47,7 +48,6 @@ void StackPlayerController::OnFingerDown(const engine::TouchFinger& finger) {
 
     StackGridManager* grid = StackGridManager::Instance();
     if (grid == nullptr) return;
-    const engine::Int2 tapped = cell->GridPosition();
     std::array<_LMR::GridCell*, 4> neighbours{};
     const int neighbourCount = grid->GetNeighbours(tapped, neighbours);
     for (int n = 0; n < neighbourCount; ++n) {
@@ -58,4 +58,5 @@ void StackPlayerController::OnFingerDown(const engine::TouchFinger& finger) {
     }
     grid->UpdateAllBlockCells();
     grid->DefineReadyCharacters();
+    OnStackSent.Raise(tapped);
 }

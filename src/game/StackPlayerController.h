@@ -4,9 +4,16 @@
 // board recompute its blocked cells and ready characters. A stack whose top character refuses
 // sends nothing and changes nothing, and so does a tap on a character that has already left its
 // cell.
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "framework/level/PlayerController.h"
 
 class StackPlayerController : public _LMR::PlayerController {
+public:
+    // Raised once for every tap that sent a stack, with its cell, after the obstacles next to it
+    // reacted and the board settled its readiness: the taps the game accepted, in order.
+    static inline engine::Event<engine::Int2> OnStackSent;
+
 protected:
     void OnFingerDown(const engine::TouchFinger& finger) override;
 };

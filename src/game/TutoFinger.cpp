@@ -10,6 +10,10 @@
 #include "game/StackGridManager.h"
 
 void TutoFinger::Start() {
+    if (showsHints) {
+        if (!_pointedCell) gameObject().SetActive(false);
+        return;
+    }
     const _LMR::LevelController* controller = _LMR::LevelController::Instance();
     const auto* part =
         controller ? dynamic_cast<const _LMR::GridLevelPartData*>(controller->CurrentLevelPartData()) : nullptr;
@@ -32,10 +36,25 @@ void TutoFinger::OnDestroy() {
     _listensToLoads = false;
 }
 
-void TutoFinger::DisableTuto() { gameObject().SetActive(false); }
+void TutoFinger::DisableTuto() { Hide(); }
 
 void TutoFinger::CheckForTuto(const _LMR::LevelData* /*levelData*/) {
     if (_LMR::LevelLoader::GlobalLevelIndex() == 0) gameObject().SetActive(true);
+}
+
+bool TutoFinger::ShowHint(engine::Int2 cell) {
+    if (!PointAt(cell)) return false;
+    gameObject().SetActive(true);
+    return true;
+}
+
+void TutoFinger::Hide() {
+    _pointedCell.reset();
+    gameObject().SetActive(false);
+}
+
+std::optional<engine::Int2> TutoFinger::PointedCell() const {
+    return gameObject().ActiveSelf() ? _pointedCell : std::nullopt;
 }
 
 bool TutoFinger::PointAt(engine::Int2 cell) {
@@ -48,8 +67,9 @@ bool TutoFinger::PointAt(engine::Int2 cell) {
     const auto* top = dynamic_cast<StackCharacter*>(entities->back());
     if (top == nullptr) return false;
     // The template stands over a one-high stack; keep that height above the stack's top.
+    if (!_heightAboveStack) _heightAboveStack = transform().Position().y;
     const engine::Vec3 stack = top->transform().Position();
-    const engine::Vec3 authored = transform().Position();
-    transform().SetPosition({stack.x, stack.y + authored.y, stack.z});
+    transform().SetPosition({stack.x, stack.y + *_heightAboveStack, stack.z});
+    _pointedCell = cell;
     return true;
 }

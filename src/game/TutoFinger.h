@@ -6,6 +6,11 @@
 // A level part that names a cell to teach (`tutorialTap`) shows the hand on any level: its
 // fingertip stands over that cell's stack, at the height the template gives above a one-high
 // stack, until the first tap that sends a character.
+//
+// A hand made to show hints (`showsHints`) leaves level 0 and loads alone: it starts hidden and
+// shows only when ShowHint points it at a cell; the next tap that sends a character hides it.
+#include <optional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -14,6 +19,18 @@ class LevelData;
 }
 
 class TutoFinger : public engine::Component {
+public:
+    // Authored before the hand's first frame.
+    bool showsHints = false;
+
+    // Shows the hand over the stack of that cell; false (the hand left as it was) when the cell
+    // has no character.
+    bool ShowHint(engine::Int2 cell);
+    // Hides the hand.
+    void Hide();
+    // The cell the hand points at while it shows, if it was pointed at one.
+    std::optional<engine::Int2> PointedCell() const;
+
 protected:
     void Start() override;
     void OnEnable() override;
@@ -28,4 +45,7 @@ private:
     bool PointAt(engine::Int2 cell);
 
     bool _listensToLoads = false;
+    std::optional<engine::Int2> _pointedCell;
+    // The fingertip's height above a one-high stack: the template's own height, read once.
+    std::optional<float> _heightAboveStack;
 };

@@ -33,15 +33,17 @@ TEST(SceneValuesTest, BadFieldsAreNamedAndKeepTheirBuiltInValue) {
     std::string path = Write("scene_bad.json", R"({
         "slotRow": { "count": 99, "spacing": "wide" },
         "palettes": { "list": [ { "skyTop": "blue", "skyHorizon": "#FFFFFF", "ground": "#000000", "shadow": "#00000080" } ] },
-        "sounds": { "music": "../../etc/passwd" }
+        "sounds": { "music": "../../etc/passwd" },
+        "hints": { "price": -5 }
     })");
     EXPECT_FALSE(app::LoadSceneValues(path, v));
     EXPECT_EQ(v.slotCount, 7);
     EXPECT_FLOAT_EQ(v.slotSpacing, 0.95f);
     EXPECT_EQ(v.musicSound, "music.wav");
     EXPECT_TRUE(v.palettes.empty());
-    EXPECT_EQ(capture.Count(LogLevel::Error), 4);
-    for (const char* field : {"slotRow.count", "slotRow.spacing", "palettes.list[0].skyTop", "sounds.music"}) {
+    EXPECT_EQ(v.hintPrice, 150);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 5);
+    for (const char* field : {"slotRow.count", "slotRow.spacing", "palettes.list[0].skyTop", "sounds.music", "hints.price"}) {
         bool named = false;
         for (const auto& line : capture.Lines()) named |= line.text.find(path + ": " + field) != std::string::npos;
         EXPECT_TRUE(named) << field;

@@ -51,8 +51,11 @@ protected:
         return shown ? shown->GetComponent<MeshRenderer>() : nullptr;
     }
     // Level 1's tutorial hand points at its front figure and covers part of it from above.
+    // Every hand: the part's tutorial hand and the hint hand (hidden until a hint).
     void HideTutorialHand() {
-        if (auto* hand = window->Game().GetScene().FindComponent<TutoFinger>()) hand->gameObject().SetActive(false);
+        std::vector<TutoFinger*> hands;
+        window->Game().GetScene().FindComponents(hands);
+        for (TutoFinger* hand : hands) hand->gameObject().SetActive(false);
     }
     static Vec3 BodyPoint(StackCharacter& c) {
         MeshRenderer* figure = ShownFigure(c);

@@ -13,6 +13,19 @@ int UIFlyingObjController::MoneyAmount() { return engine::PrefsStore::Instance()
 
 void UIFlyingObjController::SetMoneyAmount(int amount) { engine::PrefsStore::Instance().SetInt(kMoneyAmountKey, amount); }
 
+bool UIFlyingObjController::TrySpendMoney(int cost) {
+    const int money = MoneyAmount();
+    if (cost < 0 || money < cost) return false;
+    SetMoneyAmount(money - cost);
+    return true;
+}
+
+bool UIFlyingObjController::TrySpend(int cost) {
+    if (!TrySpendMoney(cost)) return false;
+    UpdateText();
+    return true;
+}
+
 void UIFlyingObjController::AddMoney(int64_t delta) {
     const int64_t sum = static_cast<int64_t>(MoneyAmount()) + delta;
     const int64_t lowest = std::numeric_limits<int>::min();

@@ -34,6 +34,11 @@ public:
 
     // The saved amount, 0 when nothing was saved yet.
     static int MoneyAmount();
+    // Takes cost from the saved amount when there is at least that much, and saves at once;
+    // false, taking nothing, otherwise (a purchase never runs into debt).
+    static bool TrySpendMoney(int cost);
+    // The same, and the counter shows the new amount.
+    bool TrySpend(int cost);
 
 protected:
     void OnEnable() override;
