@@ -63,6 +63,7 @@
 #include "game/StackHints.h"
 #include "game/StackHomePlay.h"
 #include "game/StackRewards.h"
+#include "game/StackRowWarning.h"
 #include "game/StackManager.h"
 #include "game/StackPlayerController.h"
 #include "game/StackSoundManager.h"
@@ -306,10 +307,11 @@ void GameScene::BuildBoardAndRow() {
     dockLook->SetCastShadows(true);
     dockObject->transform().SetLocalScale({_values.slotSpacing * static_cast<float>(_values.slotCount) + 0.3f, 0.12f, 1.1f});
     std::vector<Ref<GameObject>> slots;
+    auto* rowWarning = dockObject->AddComponent<StackRowWarning>();
     for (int i = 0; i < _values.slotCount; ++i) {
         GameObject* slot = _scene->CreateObject("Slot " + std::to_string(i));
         GameObject* pad = _scene->CreateObject("Pad", &slot->transform());
-        pad->AddComponent<MeshRenderer>(MeshKind::Cylinder, Color(0.8f, 0.76f, 0.7f, 1.0f));
+        rowWarning->slotLooks.emplace_back(pad->AddComponent<MeshRenderer>(MeshKind::Cylinder, Color(0.8f, 0.76f, 0.7f, 1.0f)));
         pad->transform().SetLocalScale({0.78f, 0.04f, 0.78f});
         pad->transform().SetLocalPosition({0.0f, 0.07f, 0.0f});
         slots.emplace_back(slot);
@@ -399,6 +401,8 @@ void GameScene::BuildSound() {
     sound->arriveOnDock.randomizePitch = true;
     sound->arriveOnDock.minPitch = 0.92f;
     sound->arriveOnDock.maxPitch = 1.12f;
+    sound->refused = AddSound(*soundObject, folder, _values.refusedSound);
+    sound->rowWarning = AddSound(*soundObject, folder, _values.rowWarningSound);
 }
 
 void GameScene::BuildHints() {

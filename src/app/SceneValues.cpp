@@ -168,6 +168,8 @@ bool LoadSceneValuesFromText(std::string_view text, const std::string& path, Sce
     sounds.FileName("match", values.matchSound);
     sounds.FileName("win", values.winSound);
     sounds.FileName("lose", values.loseSound);
+    sounds.FileName("refused", values.refusedSound);
+    sounds.FileName("rowWarning", values.rowWarningSound);
     sounds.Done();
     return messages.Errors() == 0;
 }

@@ -45,7 +45,7 @@ struct SceneValues {
     std::vector<PaletteValues> palettes;
 
     std::string musicSound = "music.wav", touchSound = "touch.wav", arriveSound = "arrive.wav", matchSound = "match.wav",
-                winSound = "win.wav", loseSound = "lose.wav";
+                winSound = "win.wav", loseSound = "lose.wav", refusedSound = "refused.wav", rowWarningSound = "tick.wav";
 };
 
 // Reads the file over the defaults; every problem goes to the log as an error. False when the

@@ -9,10 +9,21 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "framework/feedback/CameraController.h"
+#include "framework/feedback/HapticsManager.h"
+#include "game/CharacterVisual.h"
 #include "game/IObservable.h"
 #include "game/StackCharacter.h"
 #include "game/StackGridCell.h"
 #include "game/StackGridManager.h"
+#include "game/StackSoundManager.h"
+
+void StackPlayerController::RefuseBlockedStack(const std::vector<_LMR::GridEntity*>& stack) {
+    for (_LMR::GridEntity* entity : stack)
+        if (auto* character = dynamic_cast<StackCharacter*>(entity))
+            if (CharacterVisual* visual = character->Visual()) visual->Angry();
+    if (auto* sound = dynamic_cast<StackSoundManager*>(_LMR::SoundManager::Instance())) sound->PlayRefused();
+    if (_LMR::HapticsManager* haptics = _LMR::HapticsManager::Instance()) haptics->PlayPreset(engine::HapticPreset::SoftImpact);
+}
 
 void StackPlayerController::OnFingerDown(const engine::TouchFinger& finger) {
     if (finger.isOverUi || finger.startedOverUi || BlockInput) return;
@@ -42,7 +53,10 @@ void StackPlayerController::OnFingerDown(const engine::TouchFinger& finger) {
     for (size_t i = entities->size(); i-- > 0;) {
         if (i >= entities->size()) continue;
         auto* stacked = dynamic_cast<StackCharacter*>((*entities)[i]);
-        if (stacked == nullptr || !stacked->TryToInteract()) return;
+        if (stacked == nullptr || !stacked->TryToInteract()) {
+            if (stacked != nullptr && i + 1 == entities->size() && !stacked->IsReady()) RefuseBlockedStack(*entities);
+            return;
+        }
         if (entities->size() == i) ValidateFirstInput();
     }
 

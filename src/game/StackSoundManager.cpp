@@ -13,3 +13,7 @@ void StackSoundManager::PlayArriveOnDock() {
 void StackSoundManager::PlayTouch() {
     if (engine::AudioSource* source = touch.Get()) source->Play();
 }
+
+void StackSoundManager::PlayRefused() { PlaySound(refused.Get()); }
+
+void StackSoundManager::PlayRowWarning() { PlaySound(rowWarning.Get()); }

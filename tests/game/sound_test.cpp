@@ -106,7 +106,27 @@ TEST_F(StackSoundManagerTest, MissingSourcesAreSkipped) {
     sound->arriveOnDock.AudioSource = nullptr;
     sound->PlayTouch();
     sound->PlayArriveOnDock();
+    sound->PlayRefused();
+    sound->PlayRowWarning();
     EXPECT_EQ(Plays("touch") + Plays("arrive"), 0);
+}
+
+// The refused tap and the row warning are effects: silent with the effects off, and a second
+// request while one plays does not restart it (a player hammering a blocked stack hears one).
+TEST_F(StackSoundManagerTest, WarningsFollowTheEffectsSwitchAndDoNotRestart) {
+    sound->refused = Source("refused", 0.2f, 0.5f);
+    sound->rowWarning = Source("tick", 0.2f, 0.5f);
+    sound->ChangeSoundEffectVolume(0.0f);
+    sound->PlayRefused();
+    sound->PlayRowWarning();
+    EXPECT_EQ(Plays("refused") + Plays("tick"), 0);
+
+    sound->ChangeSoundEffectVolume(0.5f);
+    sound->PlayRefused();
+    sound->PlayRefused();
+    sound->PlayRowWarning();
+    EXPECT_EQ(Plays("refused"), 1);
+    EXPECT_EQ(Plays("tick"), 1);
 }
 
 }  // namespace

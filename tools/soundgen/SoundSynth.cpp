@@ -97,11 +97,27 @@ engine::AudioClipPtr Lose() {
     for (int i = 0; i < 3; ++i) Voice(b, i * 0.28, NoteHz(run[i]), i == 2 ? 0.7 : 0.3, 0.5, 0.01, i == 2 ? 0.3 : 0.12, 0.35);
     return ToClip("lose", b);
 }
+
+// A tap on a blocked stack: a soft, low double bump that falls a little, quieter than the rest.
+engine::AudioClipPtr Refused() {
+    Buffer b(0.22);
+    Voice(b, 0.0, 233.0, 0.09, 1.0, 0.004, 0.03, 0.15, 196.0);
+    Voice(b, 0.09, 208.0, 0.12, 0.8, 0.004, 0.04, 0.15, 165.0);
+    return ToClip("refused", b, 0.4);
+}
+
+// The row down to its last free slot: two short, dry ticks.
+engine::AudioClipPtr Tick() {
+    Buffer b(0.2);
+    for (int i = 0; i < 2; ++i) Voice(b, i * 0.11, 1760.0, 0.05, 1.0, 0.001, 0.012, 0.05);
+    return ToClip("tick", b, 0.45);
+}
 }  // namespace
 
 std::vector<NamedSound> MakeAllSounds() {
     return {{"music.wav", Music()}, {"touch.wav", Touch()}, {"arrive.wav", Arrive()},
-            {"match.wav", Match()}, {"win.wav", Win()},     {"lose.wav", Lose()}};
+            {"match.wav", Match()}, {"win.wav", Win()},     {"lose.wav", Lose()},
+            {"refused.wav", Refused()}, {"tick.wav", Tick()}};
 }
 
 }  // namespace soundgen

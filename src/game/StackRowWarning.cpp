@@ -1,0 +1,44 @@
+#include "game/StackRowWarning.h"
+
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "engine/render/MeshRenderer.h"
+#include "framework/feedback/HapticsManager.h"
+#include "game/StackManager.h"
+#include "game/StackSoundManager.h"
+
+namespace {
+constexpr float kTwoPi = 6.2831853f;
+}
+
+void StackRowWarning::LateUpdate() {
+    const StackManager* row = StackManager::Instance();
+    const bool warn = row != nullptr && !row->IsLost() && row->WayPointCount() > 1 &&
+                      static_cast<int>(row->CurrentStack().size()) == row->WayPointCount() - 1;
+    if (warn != _warning) SetWarning(warn);
+    if (!_warning) return;
+    // From the slot's own colour up to the glow and back, starting at the glow.
+    const float t = 0.5f + 0.5f * std::cos(kTwoPi * pulsesPerSecond * (engine::Time::Seconds() - _since));
+    for (size_t i = 0; i < slotLooks.size() && i < _ownColors.size(); ++i)
+        if (engine::MeshRenderer* look = slotLooks[i].Get()) look->SetColor(engine::Color::Lerp(_ownColors[i], glowColor, t));
+}
+
+void StackRowWarning::OnDisable() {
+    if (_warning) SetWarning(false);
+}
+
+void StackRowWarning::SetWarning(bool on) {
+    _warning = on;
+    if (on) {
+        _since = engine::Time::Seconds();
+        _ownColors.clear();
+        for (const auto& ref : slotLooks) _ownColors.push_back(ref.Get() ? ref.Get()->GetColor() : engine::Color::White());
+        if (auto* sound = dynamic_cast<StackSoundManager*>(_LMR::SoundManager::Instance())) sound->PlayRowWarning();
+        if (_LMR::HapticsManager* haptics = _LMR::HapticsManager::Instance())
+            haptics->PlayPreset(engine::HapticPreset::Warning);
+        return;
+    }
+    for (size_t i = 0; i < slotLooks.size() && i < _ownColors.size(); ++i)
+        if (engine::MeshRenderer* look = slotLooks[i].Get()) look->SetColor(_ownColors[i]);
+}
