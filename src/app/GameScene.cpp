@@ -22,6 +22,7 @@
 #include "engine/services/Paths.h"
 #include "engine/tween/Tweens.h"
 #include "engine/anim/Animator.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -45,6 +46,7 @@
 #include "framework/level/assets/AssetDatabase.h"
 #include "framework/level/assets/AssetLoader.h"
 #include "framework/level/assets/AssetSource.h"
+#include "framework/ui/CallbackButtons.h"
 #include "app/GameUiBuilder.h"
 #include "framework/ui/LevelNumberUI.h"
 #include "framework/ui/UILevelParts.h"
@@ -60,6 +62,7 @@
 #include "game/StackGameManager.h"
 #include "game/StackGridLevelController.h"
 #include "game/StackGridManager.h"
+#include "game/StackHintButton.h"
 #include "game/StackHints.h"
 #include "game/StackHomePlay.h"
 #include "game/StackRewards.h"
@@ -243,6 +246,7 @@ bool GameScene::Build(const GameSceneOptions& options, Clock& clock, std::string
         const _LMR::HomeUi home = _LMR::BuildHomeUi(*_scene, *_ui, _assets->FindContainer("main"));
         BuildRewardPicture();
         BuildRewards();
+        ConnectHintButton();
         auto* playButton = home.playButton ? home.playButton->GetComponent<RectTransform>() : nullptr;
         FrameBoardBetweenTheBars(home.playPageTop, {playButton});
     }
@@ -418,6 +422,19 @@ void GameScene::BuildHints() {
     }
 }
 
+void GameScene::ConnectHintButton() {
+    auto* hints = _managers->GetComponent<StackHints>();
+    if (hints == nullptr || _ui->hintButton == nullptr) return;
+    auto* button = _ui->hintButton->gameObject().AddComponent<StackHintButton>();
+    button->hints = hints;
+    button->button = _ui->hintButton;
+    button->badge = _ui->hintBadgeText;
+    button->badgeCoin = _ui->hintBadgeCoin;
+    button->message = _ui->hintMessage;
+    button->messageText = _ui->hintMessageText;
+    if (_ui->hintRestartButton) button->restart = &_ui->hintRestartButton->gameObject();
+}
+
 void GameScene::BuildRewardPicture() {
     // The picture that pops up over the board when a level is cleared.
     RectTransform* rect = CreateUiObject(*_scene, "Reward Picture", &_ui->canvas->transform(), {0.5f, 0.6f}, {0.5f, 0.6f},
@@ -467,6 +484,8 @@ void GameScene::FrameBoardBetweenTheBars(const std::vector<RectTransform*>& home
     // A part's one-line lesson under the dots, while it shows.
     if (_ui->tutorialHintText) _band.playTop.emplace_back(_ui->tutorialHintText->GetComponent<RectTransform>());
     if (GameObject* money = _scene->Find("MoneyCounter")) _band.playTop.emplace_back(money->GetComponent<RectTransform>());
+    // The hint button stands under the row.
+    if (_ui->hintButtonRect) _band.playBottom.emplace_back(_ui->hintButtonRect);
     if (_ui->levelParts) {
         _band.whenShown = rectOf(_ui->levelParts);
         _band.whenShownGroup = _ui->levelParts->canvasGroup;

@@ -76,6 +76,7 @@ private:
     void BuildCameraAndLook();
     void BuildSound();
     void BuildHints();
+    void ConnectHintButton();
     void BuildRewardPicture();
     void BuildRewards();
     // The board is framed in the band the interface's bars leave free.

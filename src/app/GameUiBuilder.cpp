@@ -25,6 +25,7 @@
 #include "framework/ui/CenteredRowLayout.h"
 #include "framework/ui/DebugLevelName.h"
 #include "framework/ui/HardLevelAnnouncerUI.h"
+#include "framework/ui/HomeSprites.h"
 #include "framework/ui/InGameProgressionUI.h"
 #include "framework/ui/LevelNumberUI.h"
 #include "framework/ui/ParametersPopUp.h"
@@ -126,6 +127,7 @@ private:
     void BuildHardLevelAnnouncer(GameUi& ui, engine::Transform& page);
     void BuildProgressionStrip(GameUi& ui, engine::Transform& page);
     void BuildDebugLevelName(GameUi& ui, engine::Transform& page);
+    void BuildHints(GameUi& ui, engine::Transform& page);
     void BuildSettingsPopUp(GameUi& ui, engine::Transform& page);
     void BuildEndWinPage(GameUi& ui, engine::Transform& root);
     void BuildEndLosePage(GameUi& ui, engine::Transform& root);
@@ -175,6 +177,7 @@ void Builder::BuildInGamePage(GameUi& ui, engine::Transform& root) {
     if (_layout.showProgressionStrip) BuildProgressionStrip(ui, page);
     BuildTutorialHint(ui, page);
     if (_layout.showDebugLevelName) BuildDebugLevelName(ui, page);
+    BuildHints(ui, page);
     BuildSettingsPopUp(ui, page);  // last: drawn over everything else of the page
 }
 
@@ -278,6 +281,36 @@ void Builder::BuildDebugLevelName(GameUi& ui, engine::Transform& page) {
     RectTransform* label = Stretch("DebugLevelNameText", pill->transform());
     AddText(*label, "", _layout.debugFontSize);
     ui.debugLevelName = label->gameObject().AddComponent<DebugLevelName>();
+}
+
+// The hint button stands on the bottom edge, in the middle; its badge sits on its upper right.
+// The message is a panel over the middle of the board, shown only when a hint cannot be.
+void Builder::BuildHints(GameUi& ui, engine::Transform& page) {
+    const float size = _layout.iconButtonSize;
+    RectTransform* rect = Place("HintButton", page, kBottom, Vec2(0.0f, _layout.safeBottom), Vec2(size));
+    AddImage(*rect, _colors.hint, UiSprites::kCircle, true);
+    ui.hintButton = rect->gameObject().AddComponent<engine::Button>();
+    ui.hintButtonRect = rect;
+    AddIcon(*rect, UiSprites::kIconHint, size * 0.2f);
+    RectTransform* badge = engine::CreateUiObject(_scene, "HintBadge", &rect->transform(), kTopRight, kTopRight, kCenter,
+                                                  Vec2(-size * 0.12f, -size * 0.12f), Vec2(132.0f, 72.0f));
+    AddImage(*badge, _colors.panel, UiSprites::kPill, false);
+    RectTransform* coin = Place("HintBadgeCoin", badge->transform(), kLeft, Vec2(10.0f, 0.0f), Vec2(52.0f));
+    AddImage(*coin, Color::White(), HomeSprites::kCoin, false)->SetPreserveAspect(true);
+    ui.hintBadgeCoin = &coin->gameObject();
+    ui.hintBadgeText = AddText(*Stretch("HintBadgeText", badge->transform()), "3", _layout.bodyFontSize);
+
+    // Over the board, but only its Restart button takes a finger: the board stays playable.
+    const float width = _layout.referenceResolution.x - 2.0f * _layout.margin;
+    RectTransform* message = Place("HintMessage", page, kCenter, Vec2(0.0f), Vec2(width, 380.0f));
+    AddImage(*message, _colors.panel, UiSprites::kRoundedPanel, false);
+    ui.hintMessageText = AddText(*Place("HintMessageText", message->transform(), kTop, Vec2(0.0f, -36.0f),
+                                        Vec2(width - 80.0f, 110.0f)),
+                                 "", _layout.hudFontSize);
+    ui.hintRestartButton = TextButton<InGameRestartButton>("HintRestartButton", message->transform(), kBottom,
+                                                           Vec2(0.0f, 40.0f), _colors.secondary, "Restart");
+    ui.hintMessage = &message->gameObject();
+    message->gameObject().SetActive(false);
 }
 
 RectTransform* Builder::Backdrop(engine::Transform& parent) {

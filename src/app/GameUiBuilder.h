@@ -20,6 +20,7 @@
 
 namespace engine {
 class Button;
+class GameObject;
 class Canvas;
 class EventSystem;
 class Image;
@@ -64,6 +65,7 @@ struct UiColors {
     engine::Color sliderTrack{1.0f, 1.0f, 1.0f, 0.25f};
     engine::Color sliderFill{1.0f, 0.8f, 0.2f, 1.0f};
     engine::Color icon = engine::Color::White();
+    engine::Color hint{0.52f, 0.27f, 0.76f, 1.0f};      // the hint button
 };
 
 struct UiLayout {
@@ -129,6 +131,16 @@ struct GameUi {
     engine::Text* tutorialHintText = nullptr;
     InGameProgressionUI* progression = nullptr;  // only when asked for
     DebugLevelName* debugLevelName = nullptr;    // only when asked for
+
+    // The hint button with its badge (free hints left, or the price beside a coin), and the line
+    // that says why no hint shows, with a Restart button when no tap can win any more.
+    engine::Button* hintButton = nullptr;
+    engine::RectTransform* hintButtonRect = nullptr;
+    engine::Text* hintBadgeText = nullptr;
+    engine::GameObject* hintBadgeCoin = nullptr;
+    engine::GameObject* hintMessage = nullptr;
+    engine::Text* hintMessageText = nullptr;
+    InGameRestartButton* hintRestartButton = nullptr;
 
     ParametersPopUp* settingsPopUp = nullptr;
     engine::Slider* musicSlider = nullptr;

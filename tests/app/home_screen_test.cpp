@@ -411,7 +411,9 @@ protected:
         if (withMoney) money = BuildMoneyCounter(scene, ui, nullptr, RewardSettings{});
         events = ui.eventSystem;
         loop.Step();
-        // On the home screen: the play page is out of the way.
+        // On the home screen: the play page is out of the way. Without a game manager the UI
+        // manager starts on the play page with a fade; it is hidden once that fade is over.
+        Seconds(0.3f);
         ui.inGamePage->Hide(true);
         ui.homePage->Show(true);
         Seconds(0.3f);

@@ -52,7 +52,7 @@ const std::vector<Expected>& ExpectedSprites() {
                                  UiSprites::kIconClose, UiSprites::kIconMusic, UiSprites::kIconSound,
                                  UiSprites::kIconHapticsOn, UiSprites::kIconHapticsOff, UiSprites::kIconHardLevel,
                                  UiSprites::kIconArrowUp, HomeSprites::kIconLevels, HomeSprites::kIconPlay,
-                                 HomeSprites::kIconRules})
+                                 HomeSprites::kIconRules, UiSprites::kIconHint})
             list.push_back({icon, 128, 128, Look::WhiteIcon});
         for (const char* picture : {UiSprites::kWinPictureTrophy, UiSprites::kWinPictureCrown,
                                     UiSprites::kWinPictureMedal, UiSprites::kWinPictureStars, UiSprites::kWinEmojiHappy,

@@ -36,6 +36,7 @@
 #include "framework/ui/CallbackButtons.h"
 #include "app/GameUiBuilder.h"
 #include "framework/ui/HardLevelAnnouncerUI.h"
+#include "framework/ui/HomeSprites.h"
 #include "framework/ui/ParametersPopUp.h"
 #include "framework/ui/UILevelPartDot.h"
 #include "framework/ui/UILevelParts.h"
@@ -114,7 +115,7 @@ TEST_P(GameUiLayoutTest, EveryPictureAndLabelLiesInsideTheScreen) {
 
 TEST_P(GameUiLayoutTest, EveryControlIsAtLeastAFingerWideAndNoneOverlapsAnotherOfItsPage) {
     std::vector<engine::Selectable*> controls = All<engine::Selectable>();
-    ASSERT_EQ(controls.size(), 13u) << "two on the play screen, six in the settings, three and two on the end pages";
+    ASSERT_EQ(controls.size(), 14u) << "three on the play screen, six in the settings, three and two on the end pages";
     std::map<std::string, std::vector<engine::Selectable*>> byLayer;
     for (engine::Selectable* c : controls) {
         const Rect r = RectOf(c);
@@ -190,7 +191,8 @@ TEST_P(GameUiLayoutTest, TheLongestLabelsFitTheirBoxes) {
 
 TEST_P(GameUiLayoutTest, EveryPictureIsOneTheProjectDraws) {
     auto known = [](const std::string& name) {
-        return std::find(UiSprites::kAll.begin(), UiSprites::kAll.end(), name) != UiSprites::kAll.end();
+        return std::find(UiSprites::kAll.begin(), UiSprites::kAll.end(), name) != UiSprites::kAll.end() ||
+               name == HomeSprites::kCoin;  // the coin beside a hint's price
     };
     for (engine::Image* image : All<engine::Image>()) {
         if (image->GetSprite().IsSet()) {

@@ -76,6 +76,24 @@ TEST(HintTest, SaysNoWinningTapOnlyWhenEveryLineLoses) {
     EXPECT_EQ(FindHint(level.puzzle, position, {}).kind, HintKind::Over);
 }
 
+// Eight kinds, one character each, side by side: far more orders than the search may look at,
+// yet no win is settled at once (only triples leave the row).
+TEST(HintTest, AKindThatCanNeverMakeATripleMeansNoWinningTapAtOnce) {
+    Puzzle puzzle;
+    puzzle.width = 8;
+    puzzle.height = 1;
+    puzzle.exitColumn = 3;
+    for (int i = 0; i < 8; ++i) puzzle.typeNames.push_back("Kind" + std::to_string(i));
+    puzzle.boxContents.resize(8);
+    puzzle.pipeGroups.resize(8);
+    puzzle.pipeFacing.assign(8, Pos{0, 0});
+    PuzzleState start = EmptyState(puzzle);
+    for (int i = 0; i < 8; ++i) start.stacks[size_t(i)] = {TypeId(i)};
+    const Hint hint = FindHint(puzzle, start, {});
+    EXPECT_EQ(hint.kind, HintKind::NoWinningTap);
+    EXPECT_EQ(hint.statesExamined, 0u);
+}
+
 TEST(HintTest, ARunOutSearchSaysItCannotTell) {
     HiddenWin level;
     const Hint hint = FindHint(level.puzzle, level.start, {.maxStates = 1});

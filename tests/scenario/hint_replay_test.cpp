@@ -1,14 +1,17 @@
-// Every shipped level is won by hints alone in the real game: ask for a hint, tap the stack the
-// hand points at through the real input path, wait for the board to settle, repeat. The player
+// Every shipped level is won by hints alone in the real game: press the hint button, tap the
+// stack the hand points at, both through the screen, wait for the board to settle, repeat. The player
 // has money enough to buy every hint after the three free ones.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/GameUiBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/ui/Button.h"
 #include "framework/data/LevelData.h"
 #include "framework/data/LevelDataContainer.h"
 #include "framework/feedback/UIFlyingObjController.h"
@@ -49,6 +52,10 @@ TEST_P(HintReplay, TheLevelIsWonByTappingWhatTheHintShows) {
     auto* hints = world.Game().GetScene().FindComponent<StackHints>();
     ASSERT_NE(hints, nullptr);
     ASSERT_NE(hints->hand.Get(), nullptr);
+    const engine::Button* hintButton = world.Game().Interface()->hintButton;
+    ASSERT_NE(hintButton, nullptr);
+    std::optional<StackHints::Answer> answer;
+    hints->OnAnswer.Subscribe([&answer](StackHints::Answer a) { answer = a; });
 
     // The cells whose stacks the game sent: the press must reach the stack the hand shows.
     std::vector<engine::Int2> sent;
@@ -58,7 +65,9 @@ TEST_P(HintReplay, TheLevelIsWonByTappingWhatTheHintShows) {
     while (!world.Driver().Won()) {
         ASSERT_FALSE(world.Driver().Lost()) << "lost after " << taps << " hinted taps";
         ASSERT_LT(taps, 400) << "the hints go round in circles";
-        ASSERT_EQ(hints->RequestHint(), StackHints::Answer::Shown) << "after " << taps << " hinted taps";
+        answer.reset();
+        world.PressButton(*hintButton);
+        ASSERT_EQ(answer, StackHints::Answer::Shown) << "after " << taps << " hinted taps";
         const std::optional<engine::Int2> cell = hints->ShownCell();
         ASSERT_TRUE(cell.has_value());
         ASSERT_TRUE(hints->hand->gameObject().ActiveSelf()) << "the hand shows the hint";

@@ -118,6 +118,15 @@ Shape QuestionInCircle() {
     return Subtract(Circle(kMiddle, 43.0f), Union({hook, stem, dot}));
 }
 
+// A light bulb with a glint: the hint.
+Shape Bulb() {
+    const Shape glass = Union(Circle({50.0f, 37.0f}, 27.0f),
+                              RoundedPolygon({{33.0f, 50.0f}, {67.0f, 50.0f}, {61.0f, 69.0f}, {39.0f, 69.0f}}, 3.0f));
+    const Shape glint = Arc({50.0f, 37.0f}, 17.0f, 195.0f, 255.0f, 4.0f);
+    const Shape base = Union(RoundedRect({50.0f, 77.0f}, {12.5f, 4.0f}, 2.5f), RoundedRect({50.0f, 87.0f}, {8.5f, 3.5f}, 2.5f));
+    return Union(Subtract(glass, glint), base);
+}
+
 SpriteRecipe Icon(const char* name, Shape (*shape)()) {
     return {name, kIconSize, kIconSize, 100.0f, SpriteKind::Tinted, [shape](Canvas& c) { c.Fill(shape(), kWhite); }};
 }
@@ -137,6 +146,7 @@ std::vector<SpriteRecipe> IconSprites() {
         Icon(UiSprites::kIconHapticsOff, &PhoneCrossedOut),
         Icon(UiSprites::kIconHardLevel, &Skull),
         Icon(UiSprites::kIconArrowUp, &ArrowUp),
+        Icon(UiSprites::kIconHint, &Bulb),
         Icon(HomeSprites::kIconLevels, &ListLines),
         Icon(HomeSprites::kIconPlay, &PlayTriangle),
         Icon(HomeSprites::kIconRules, &QuestionInCircle),

@@ -21,6 +21,7 @@ inline constexpr const char* kIconHapticsOn = "icon_haptics_on";
 inline constexpr const char* kIconHapticsOff = "icon_haptics_off";
 inline constexpr const char* kIconHardLevel = "icon_hard_level";
 inline constexpr const char* kIconArrowUp = "icon_arrow_up";
+inline constexpr const char* kIconHint = "icon_hint";
 // Pictures of the end pages, in full colour.
 inline constexpr const char* kWinPictureTrophy = "win_picture_trophy";
 inline constexpr const char* kWinPictureCrown = "win_picture_crown";
@@ -34,11 +35,11 @@ inline constexpr const char* kLosePicture = "lose_picture_full_row";
 // A repeating texture for the level-cleared page's moving background.
 inline constexpr const char* kConfettiPattern = "pattern_confetti";
 
-inline constexpr std::array<std::string_view, 23> kAll = {
+inline constexpr std::array<std::string_view, 24> kAll = {
     kRoundedPanel,    kPill,           kCircle,          kIconSettings,     kIconRestart,      kIconHome,
     kIconClose,       kIconMusic,      kIconSound,       kIconHapticsOn,    kIconHapticsOff,   kIconHardLevel,
     kIconArrowUp,     kWinPictureTrophy, kWinPictureCrown, kWinPictureMedal, kWinPictureStars, kWinEmojiHappy,
-    kWinEmojiCool,    kWinEmojiLove,   kWinEmojiWow,     kLosePicture,      kConfettiPattern,
+    kWinEmojiCool,    kWinEmojiLove,   kWinEmojiWow,     kLosePicture,      kConfettiPattern,  kIconHint,
 };
 
 }  // namespace _LMR::UiSprites

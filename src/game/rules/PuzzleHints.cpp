@@ -7,11 +7,32 @@
 
 namespace stack_rules {
 
+namespace {
+// With every character in play, only triples leave: a kind whose count is not a multiple of
+// three can never be cleared. Settles the hopeless boards at once, whose searches are the longest.
+bool CountsCanNeverClear(const Puzzle& puzzle, const PuzzleState& position) {
+    if (CharactersHeld(puzzle, position) > 0) return false;
+    std::vector<int> counts(puzzle.typeNames.size() + 1, 0);
+    auto add = [&counts](TypeId t) {
+        if (t >= counts.size()) counts.resize(size_t{t} + 1, 0);
+        ++counts[t];
+    };
+    for (const Stack& stack : position.stacks)
+        for (const TypeId t : stack) add(t);
+    for (const TypeId t : position.row) add(t);
+    return std::any_of(counts.begin(), counts.end(), [](int n) { return n % 3 != 0; });
+}
+}  // namespace
+
 Hint FindHint(const Puzzle& puzzle, const PuzzleState& position, const HintOptions& options, std::vector<Pos>* line) {
     Hint hint;
     if (line != nullptr) line->clear();
     if (position.outcome != Outcome::Playing) {
         hint.kind = HintKind::Over;
+        return hint;
+    }
+    if (CountsCanNeverClear(puzzle, position)) {
+        hint.kind = HintKind::NoWinningTap;
         return hint;
     }
     // The game calls a part won as soon as no character is left in play, whatever boxes and pipes
