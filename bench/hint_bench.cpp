@@ -7,8 +7,9 @@
 // tap, where "no winning tap" must be proven.
 //
 // Reports, over all positions: the median and the worst time of one hint, the positions examined
-// at worst, how many positions there were, and how many ran out of positions to examine
-// (NotFound: the hint then says nothing). Run: build/bench/hint_bench (the bench preset).
+// at worst, how many positions there were, how many ran out of positions to examine (NotFound:
+// the hint then says nothing), and what a hint that spends its whole budget would take at the
+// pace of the longest searches met. Run: build/bench/hint_bench (the bench preset).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -108,11 +109,11 @@ void BM_HintFromScratch(benchmark::State& state) {
     const HintOptions options;
     std::vector<double> ms(shipped.positions.size());
     size_t worstStates = 0, notFound = 0, noWin = 0;
-    double slowestPerState = 0;
+    double longSearchMs = 0, longSearchStates = 0;
     std::string worstWhere;
     for (auto _ : state) {
         worstStates = notFound = noWin = 0;
-        slowestPerState = 0;
+        longSearchMs = longSearchStates = 0;
         for (size_t i = 0; i < shipped.positions.size(); ++i) {
             const Position& p = shipped.positions[i];
             const auto begin = std::chrono::steady_clock::now();
@@ -124,8 +125,11 @@ void BM_HintFromScratch(benchmark::State& state) {
                 worstStates = hint.statesExamined;
                 worstWhere = p.where;
             }
-            // Per position examined, on searches long enough to time.
-            if (hint.statesExamined >= 50) slowestPerState = std::max(slowestPerState, ms[i] / double(hint.statesExamined));
+            // The pace per position examined, over the searches long enough to time.
+            if (hint.statesExamined >= 50) {
+                longSearchMs += ms[i];
+                longSearchStates += static_cast<double>(hint.statesExamined);
+            }
             notFound += hint.kind == HintKind::NotFound ? 1 : 0;
             noWin += hint.kind == HintKind::NoWinningTap ? 1 : 0;
         }
@@ -138,8 +142,9 @@ void BM_HintFromScratch(benchmark::State& state) {
     state.counters["p99_ms"] = sorted.empty() ? 0.0 : sorted[sorted.size() * 99 / 100];
     state.counters["worst_ms"] = sorted.empty() ? 0.0 : sorted.back();
     state.counters["worst_states"] = static_cast<double>(worstStates);
-    // A hint that spends its whole budget (two searches) at the slowest pace met.
-    state.counters["budget_ms"] = slowestPerState * 2.0 * static_cast<double>(options.maxStates);
+    // A hint that spends its whole budget (two searches) at the pace of the long searches.
+    const double pace = longSearchStates > 0 ? longSearchMs / longSearchStates : 0.0;
+    state.counters["budget_ms"] = pace * 2.0 * static_cast<double>(options.maxStates);
     state.counters["no_winning_tap"] = static_cast<double>(noWin);
     state.counters["not_found"] = static_cast<double>(notFound);
     if (!ms.empty())

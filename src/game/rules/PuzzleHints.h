@@ -19,8 +19,10 @@
 namespace stack_rules {
 
 struct HintOptions {
-    // Positions one search may examine; a hint makes at most two searches.
-    size_t maxStates = 4'000;
+    // Positions one search may examine; a hint makes at most two searches. Shipped levels need
+    // at most a few hundred; the whole budget of both searches takes about 10 ms on a desktop
+    // core (bench/hint_bench reports it), so a hint stays within 20 ms on a slower phone.
+    size_t maxStates = 2'500;
 };
 
 enum class HintKind {
