@@ -185,8 +185,8 @@ void ReadCharacter(JsonObject& o, CharacterPrefabValues& c) {
     Read(o, "smoothness", c.smoothness);
     Section(o, "inactive", [&](JsonObject& in) {
         Read(in, "scale", c.inactiveScale);
-        Read(in, "saturation", c.inactiveSaturation);
-        Read(in, "brightness", c.inactiveBrightness);
+        Read(in, "lightness", c.inactiveLightness);
+        Read(in, "chroma", c.inactiveChroma);
     });
     const json* types = o.Get("types");
     if (types == nullptr) {

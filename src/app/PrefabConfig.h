@@ -44,10 +44,11 @@ struct CharacterPrefabValues {
     engine::Vec3 colliderCenter{0.0f, 0.31f, 0.0f};
     engine::Vec3 colliderSize{0.8f, 0.62f, 0.8f};
     float smoothness = 0.35f;
-    // The inactive figure: this fraction of the ready figure's size, its colour washed out.
+    // The inactive figure: this fraction of the ready figure's size, its colour dimmed with its hue
+    // kept (lightness and chroma of CIE L*a*b*), so a blocked stack still tells its type.
     engine::Vec3 inactiveScale{0.92f, 0.68f, 0.92f};
-    float inactiveSaturation = 0.35f;  // 0 grey .. 1 the type's colour
-    float inactiveBrightness = 0.72f;  // multiplies the colour
+    float inactiveLightness = 0.86f;   // multiplies L* (0 black .. 100 white)
+    float inactiveChroma = 0.8f;       // multiplies the chroma: 0 grey .. 1 the type's colour
     // Looks by the type's `type` string.
     engine::OrderedMap<std::string, CharacterTypeLook> types;
 };

@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/ColorLab.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/WorldText.h"
 #include "engine/tween/TweenAnimation.h"
@@ -59,13 +60,14 @@ MeshRenderer* AddShape(GameObject& parent, const char* name, MeshKind mesh, Colo
 
 Color Darker(Color c, float amount) { return Color::Lerp(c, Color(0.0f, 0.0f, 0.0f, c.a), amount); }
 
-// Washed out and dimmed: how a blocked character reads as waiting, whatever its hue.
-Color InactiveColor(Color c, float saturation, float brightness) {
-    const float grey = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
-    Color washed = Color::Lerp(Color(grey, grey, grey, c.a), c, engine::Clamp01(saturation));
-    return Color(engine::Clamp01(washed.r * brightness), engine::Clamp01(washed.g * brightness),
-                 engine::Clamp01(washed.b * brightness), c.a);
+// Darker and softer with the same hue: a blocked character reads as waiting and still as its type.
+Color InactiveColor(Color c, float lightness, float chroma) {
+    return engine::ScaleLightnessAndChroma(c, std::max(lightness, 0.0f), std::max(chroma, 0.0f));
 }
+
+// Below these CIEDE2000 differences two types are hard to tell apart at a glance.
+constexpr float kReadyColourDifference = 20.0f;
+constexpr float kInactiveColourDifference = 12.0f;
 
 std::string Hex(Color c) {
     auto byte = [](float f) { return static_cast<int>(engine::Clamp01(f) * 255.0f + 0.5f); };
@@ -120,8 +122,10 @@ GameObject* BuildCharacter(Scene& scene, const CharacterRecipe& r) {
     GameObject* model = scene.CreateObject(PrefabLibrary::kModel, &visual->transform());
     model->transform().SetLocalEulerAngles(Vec3(0.0f, 180.0f, 0.0f));
     MeshRenderer* ready = AddFigure(*model, PrefabLibrary::kReadyModel, r, r.look.color, r.figureScale);
+    ready->SetFace(engine::FigureFace::Awake);
     MeshRenderer* inactive = AddFigure(*model, PrefabLibrary::kInactiveModel, r, r.look.inactiveColor,
                                        r.figureScale * r.inactiveScale);
+    inactive->SetFace(engine::FigureFace::Asleep);  // eyes shut while it waits its turn
     inactive->gameObject().SetActive(false);
 
     auto* looks = visual->AddComponent<CharacterVisual>();
@@ -282,7 +286,7 @@ void PrefabLibrary::SettleCharacterLooks(const PrefabConfig& config,
         look.color = authored && authored->color ? *authored->color : type->GetColor();
         look.emblem = authored && authored->emblem ? *authored->emblem : freeEmblem();
         look.inactiveColor =
-            InactiveColor(look.color, config.character.inactiveSaturation, config.character.inactiveBrightness);
+            InactiveColor(look.color, config.character.inactiveLightness, config.character.inactiveChroma);
         if (authored == nullptr)
             engine::Log::Warning(fmt::format("{}: character.types.{}: missing; using the entity type's colour {} and the emblem {}",
                                              config.source, type->Type(), Hex(look.color), engine::ToString(look.emblem)));
@@ -297,9 +301,19 @@ void PrefabLibrary::SettleCharacterLooks(const PrefabConfig& config,
             if (a.emblem == b.emblem)
                 engine::Log::Warning(fmt::format("{}: character.types.{}.emblem: {} is also the emblem of {}; every type needs a shape of its own",
                                                  config.source, order[i], engine::ToString(b.emblem), order[j]));
-            if (a.color == b.color)
+            if (a.color == b.color) {
                 engine::Log::Warning(fmt::format("{}: character.types.{}.color: {} is also the colour of {}",
                                                  config.source, order[i], Hex(b.color), order[j]));
+                continue;
+            }
+            const float ready = engine::DeltaE2000(engine::ToLab(a.color), engine::ToLab(b.color));
+            const float inactive = engine::DeltaE2000(engine::ToLab(a.inactiveColor), engine::ToLab(b.inactiveColor));
+            if (ready < kReadyColourDifference || inactive < kInactiveColourDifference)
+                engine::Log::Warning(fmt::format(
+                    "{}: character.types.{}.color: {} is close to {} of {} (difference {:.1f} ready, {:.1f} blocked; "
+                    "aim for {:.0f} and {:.0f})",
+                    config.source, order[i], Hex(b.color), Hex(a.color), order[j], ready, inactive,
+                    kReadyColourDifference, kInactiveColourDifference));
         }
     }
 }

@@ -24,6 +24,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/ColorLab.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/WorldText.h"
 #include "framework/feedback/FxManager.h"
@@ -52,8 +53,6 @@ using engine::MeshRenderer;
 using engine::Vec3;
 
 bool Near(Vec3 a, Vec3 b, float eps = 1e-4f) { return glm::length(a - b) <= eps; }
-float Luminance(Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
-float Chroma(Color c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}); }
 
 engine::GameObject* Child(GameObject& parent, std::string_view name) {
     engine::Transform* t = parent.transform().Find(name);
@@ -275,7 +274,7 @@ TEST_F(PrefabsTest, EveryCharacterTypeHasItsOwnColourAndItsOwnEmblem) {
     }
 }
 
-TEST_F(PrefabsTest, TheInactiveFigureIsTheSameShapeWashedOutDarkerAndSquat) {
+TEST_F(PrefabsTest, TheInactiveFigureIsTheSameShapeDarkerAndSofterInItsOwnHueSquatWithItsEyesShut) {
     for (const _LMR::GridEntityType* type : CharacterTypes()) {
         SCOPED_TRACE(type->Name());
         GameObject* o = Spawn(type->PrefabName());
@@ -286,8 +285,12 @@ TEST_F(PrefabsTest, TheInactiveFigureIsTheSameShapeWashedOutDarkerAndSquat) {
         ASSERT_NE(inactive, nullptr);
         EXPECT_EQ(inactive->Mesh(), ready->Mesh());
         EXPECT_EQ(inactive->GetEmblem(), ready->GetEmblem()) << "the shape still tells the type";
-        EXPECT_LT(Luminance(inactive->GetColor()), Luminance(ready->GetColor()) * 0.9f);
-        EXPECT_LT(Chroma(inactive->GetColor()), Chroma(ready->GetColor()) * 0.6f);
+        const engine::Lab r = engine::ToLab(ready->GetColor()), i = engine::ToLab(inactive->GetColor());
+        EXPECT_LT(i.L, r.L * 0.9f) << "darker";
+        EXPECT_LT(std::hypot(i.a, i.b), std::hypot(r.a, r.b) * 0.9f) << "softer";
+        EXPECT_NEAR(std::atan2(i.b, i.a), std::atan2(r.b, r.a), 0.05f) << "the same hue";
+        EXPECT_EQ(ready->GetFace(), engine::FigureFace::Awake);
+        EXPECT_EQ(inactive->GetFace(), engine::FigureFace::Asleep);
         const Vec3 rs = ready->transform().LocalScale();
         const Vec3 is = inactive->transform().LocalScale();
         EXPECT_LT(is.y, rs.y * 0.8f);
@@ -444,7 +447,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const PrefabConfig& c) { return c.character.speed == 6.0f; }},
         FallbackCase{"BadColour", R"({ "box": { "color": "#12" } })", LogLevel::Error, "prefabs.json: box.color: expected",
                      [](const PrefabConfig& c) { return c.box.color == app::BoxPrefabValues{}.color; }},
-        FallbackCase{"UnknownEmblem", R"({ "box": { "emblem": "Moon" } })", LogLevel::Error, "prefabs.json: box.emblem: expected",
+        FallbackCase{"UnknownEmblem", R"({ "box": { "emblem": "Comet" } })", LogLevel::Error, "prefabs.json: box.emblem: expected",
                      [](const PrefabConfig& c) { return c.box.emblem == engine::Emblem::Bars; }},
         FallbackCase{"NegativeDuration", R"({ "animation": { "open": { "duration": -1, "squash": 0.2 } } })", LogLevel::Error,
                      "prefabs.json: animation.open.duration: must not be negative, found -1; using 0.32",

@@ -97,7 +97,8 @@ TEST(EmblemTest, IndicesTakeEveryShapeInTurnAndNeverNone) {
     EXPECT_NE(EmblemForIndex(0), Emblem::None);
     EXPECT_NE(EmblemForIndex(-3), Emblem::None);
     EXPECT_EQ(EmblemFromString("Star"), Emblem::Star);
-    EXPECT_THROW(EmblemFromString("Moon"), std::out_of_range);
+    EXPECT_EQ(EmblemFromString("Moon"), Emblem::Moon);
+    EXPECT_THROW(EmblemFromString("Comet"), std::out_of_range);
 }
 
 class DrawListTest : public ::testing::Test {

@@ -172,17 +172,30 @@ TEST_F(RendererWindowTest, BlobShadowDarkensTheGroundUnderAFlaggedObjectOnly) {
     EXPECT_EQ(renderer->LastFrameStats().shadowBlobs, 1);
 }
 
-TEST_F(RendererWindowTest, EmblemStandsOutOnTheChestOfAFigure) {
+TEST_F(RendererWindowTest, EmblemStandsOutOnTheHeadOfAFigureAndItsEyesOnItsFront) {
     MeshRenderer* figure = Add(MeshKind::RoundedFigure, {0, 0, 0}, {0.8f, 0.1f, 0.1f, 1});
     figure->transform().SetLocalScale(Vec3(3.0f));
     figure->SetEmblem(Emblem::Circle);
+    figure->SetFace(FigureFace::Awake);
     RgbaImage image = Draw();
-    // Chest centre (object space 0, 0.3, front) against the body below the emblem.
-    Color chest = PixelAtWorld(image, Vec3(0, 0.3f, -0.34f) * 3.0f);
+    // The middle of the head (object space 0, 0.77, 0) against the body low on its front.
+    Color head = PixelAtWorld(image, Vec3(0, 0.77f, 0) * 3.0f);
     Color body = PixelAtWorld(image, Vec3(0, 0.09f, -0.4f) * 3.0f);
-    EXPECT_GT(body.r, body.g + 0.25f);              // red body
-    EXPECT_GT(chest.g, body.g + 0.3f);              // a light mark on it
-    EXPECT_GT(Luma(chest), Luma(body) + 0.25f);
+    EXPECT_GT(body.r, body.g + 0.25f);  // red body
+    EXPECT_GT(head.g, body.g + 0.3f);   // a light mark on it
+    EXPECT_GT(Luma(head), Luma(body) + 0.25f);
+    // An open eye: light on the body's upper front, to the left of the middle.
+    int light = 0;
+    for (float x = -0.2f; x <= 0.0f; x += 0.01f)
+        if (Luma(PixelAtWorld(image, Vec3(x, 0.48f, -0.36f) * 3.0f)) > Luma(body) + 0.3f) ++light;
+    EXPECT_GT(light, 0) << "no eye drawn";
+    // Asleep: the same place holds no eye white.
+    figure->SetFace(FigureFace::Asleep);
+    image = Draw();
+    int lightAsleep = 0;
+    for (float x = -0.2f; x <= 0.0f; x += 0.01f)
+        if (Luma(PixelAtWorld(image, Vec3(x, 0.48f, -0.36f) * 3.0f)) > Luma(body) + 0.3f) ++lightAsleep;
+    EXPECT_EQ(lightAsleep, 0) << "a sleeping figure shows the whites of its eyes";
 }
 
 TEST_F(RendererWindowTest, DrawCallsStayTheSameAsTheBoardGrows) {

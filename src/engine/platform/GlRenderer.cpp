@@ -29,8 +29,11 @@ constexpr Vec2 kEmblemFrames[kMeshKindCount] = {
     {0.0f, 0.35f},   // Capsule
     {0.0f, 0.3f},    // Plane (faces up: no front)
     {0.0f, 0.35f},   // Quad
-    {0.3f, 0.16f},   // RoundedFigure: on the chest
+    {0.0f, 0.2f},    // RoundedFigure: on its round head, facing the camera (see kFigureEmblemPoint)
 };
+// The point of a figure (object space) its emblem is centred on: the middle of its head, so the
+// emblem stays whole on the head whether the camera looks from the front or nearly from above.
+constexpr Vec3 kFigureEmblemPoint{0.0f, 0.77f, 0.0f};
 
 void SetColor3(GLint location, const Color& c, float scale = 1.0f) {
     glUniform3f(location, c.r * scale, c.g * scale, c.b * scale);
@@ -190,7 +193,7 @@ void GlRenderer::UploadInstances() {
             const Color& c = instance.color;
             _instanceData.insert(_instanceData.end(), {c.r, c.g, c.b, c.a});
             _instanceData.insert(_instanceData.end(), {instance.smoothness, static_cast<float>(instance.emblem),
-                                                       instance.unlit ? 1.0f : 0.0f, 0.0f});
+                                                       instance.unlit ? 1.0f : 0.0f, static_cast<float>(instance.face)});
         }
     }
     Upload(_instanceBuffer, _instanceData);
@@ -265,6 +268,10 @@ void GlRenderer::DrawMeshes(const Camera& camera, bool transparent) {
     SetColor3(_meshProgram->Uniform("uAmbientGround"), settings.ambientGroundColor, settings.ambientIntensity);
     SetVec3(_meshProgram->Uniform("uCameraPosition"), camera.transform().Position());
     const GLint emblemFrame = _meshProgram->Uniform("uEmblemFrame");
+    const GLint facesCamera = _meshProgram->Uniform("uEmblemFacesCamera");
+    SetVec3(_meshProgram->Uniform("uCameraRight"), camera.transform().Right());
+    SetVec3(_meshProgram->Uniform("uCameraUp"), camera.transform().Up());
+    SetVec3(_meshProgram->Uniform("uFigureEmblemPoint"), kFigureEmblemPoint);
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     for (int k = 0; k < kMeshKindCount; ++k) {
         const int index = (transparent ? kMeshKindCount : 0) + k;
@@ -276,6 +283,7 @@ void GlRenderer::DrawMeshes(const Camera& camera, bool transparent) {
             FloatAttribute(3 + column, 4, kInstanceFloats,
                            static_cast<size_t>(range.first) * kInstanceFloats + column * 4, 1);
         glUniform2f(emblemFrame, kEmblemFrames[k].x, kEmblemFrames[k].y);
+        glUniform1f(facesCamera, static_cast<MeshKind>(k) == MeshKind::RoundedFigure ? 1.0f : 0.0f);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, range.count);
         ++_stats.drawCalls;
         _stats.meshInstances += range.count;

@@ -13,9 +13,10 @@ layout(location = 4) in vec4 aModel1;
 layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aColor;
-layout(location = 8) in vec4 aParams;  // smoothness, emblem, unlit, unused
+layout(location = 8) in vec4 aParams;  // smoothness, emblem, unlit, face
 
 uniform mat4 uViewProjection;
+uniform vec3 uFigureEmblemPoint;
 
 out vec3 vWorldPosition;
 out vec3 vNormal;
@@ -23,6 +24,7 @@ out vec3 vObjectPosition;
 out vec3 vObjectNormal;
 out vec4 vColor;
 flat out vec4 vParams;
+flat out vec4 vEmblemCentre;  // where a camera-facing emblem is centred (world), and the object's scale
 
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -37,6 +39,7 @@ void main() {
     vObjectNormal = aNormal;
     vColor = aColor;
     vParams = aParams;
+    vEmblemCentre = vec4((model * vec4(uFigureEmblemPoint, 1.0)).xyz, length(aModel0.xyz));
     gl_Position = uViewProjection * world;
 }
 )";
@@ -48,6 +51,7 @@ in vec3 vObjectPosition;
 in vec3 vObjectNormal;
 in vec4 vColor;
 flat in vec4 vParams;
+flat in vec4 vEmblemCentre;
 
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -55,6 +59,11 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uCameraPosition;
 uniform vec2 uEmblemFrame;  // centre height and half size of the emblem on the mesh's front
+// 1 for the character figure: its emblem is laid on the body as seen from the camera, so it keeps
+// its outline however steeply the camera looks down and wherever the body curves away.
+uniform float uEmblemFacesCamera;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
 
 out vec4 fragColor;
 
@@ -89,6 +98,20 @@ float Heart(vec2 p) {
     vec2 b = p - 0.5 * max(p.x + p.y, 0.0);
     return sqrt(min(dot(a, a), dot(b, b))) * sign(p.x - p.y);
 }
+float Drop(vec2 p) {
+    // A round belly at the bottom narrowing to a rounded tip at the top.
+    const float r1 = 0.56, r2 = 0.07, h = 1.12;
+    p = vec2(abs(p.x), p.y + 0.36);
+    float b = (r1 - r2) / h;
+    float a = sqrt(1.0 - b * b);
+    float k = dot(p, vec2(-b, a));
+    if (k < 0.0) return length(p) - r1;
+    if (k > a * h) return length(p - vec2(0.0, h)) - r2;
+    return dot(p, vec2(a, b)) - r1;
+}
+float Moon(vec2 p) {
+    return max(length(p) - 0.86, -(length(p - vec2(0.42, 0.22)) - 0.7));
+}
 // Signed distance to the emblem's outline, p in -1..1 across the emblem.
 float EmblemDistance(int emblem, vec2 p) {
     if (emblem == 1) return length(p) - 0.8;
@@ -100,20 +123,79 @@ float EmblemDistance(int emblem, vec2 p) {
     if (emblem == 7) return abs(length(p) - 0.62) - 0.2;
     if (emblem == 8) return Heart(p * 0.62 + vec2(0.0, 0.58)) / 0.62;
     if (emblem == 9) return max(abs(p.x) - 0.8, min(abs(p.y), abs(abs(p.y) - 0.58)) - 0.17);
+    if (emblem == 10) return Drop(p);
+    if (emblem == 11) return Moon(p);
     return 1.0;
+}
+
+// Coverage of a signed distance, smoothed over about one pixel.
+float Fill(float d) {
+    float edge = max(fwidth(d), 1e-4);
+    return 1.0 - smoothstep(-edge, edge, d);
+}
+
+// A figure's eyes on the top of its body's front (object space, front -z): open, or shut as
+// thin arcs while it waits. Returns the colour over `base` and how much of it is eye white.
+vec4 Eyes(vec3 base, int face) {
+    vec3 dir = normalize(vObjectPosition - vec3(0.0, 0.4, 0.0));
+    vec3 result = base;
+    float white = 0.0;
+    for (int side = 0; side < 2; ++side) {
+        float sx = side == 0 ? -1.0 : 1.0;
+        vec3 eye = normalize(vec3(0.3 * sx, 0.2, -0.93));
+        if (dot(dir, eye) <= 0.3) continue;
+        // The offset from the eye's middle, flattened onto the body.
+        vec3 across = normalize(cross(vec3(0.0, 1.0, 0.0), eye));
+        vec3 up = cross(eye, across);
+        vec2 q = vec2(dot(dir, across), dot(dir, up)) / dot(dir, eye);
+        if (face == 1) {
+            float w = Fill(length(q * vec2(1.0, 0.8)) - 0.2);
+            float pupil = Fill(length(q - vec2(0.02 * sx, -0.02)) - 0.12);
+            float glint = Fill(length(q - vec2(0.05 * sx, 0.05)) - 0.04);
+            result = mix(result, vec3(1.0), w);
+            result = mix(result, vec3(0.08, 0.08, 0.12), pupil);
+            result = mix(result, vec3(1.0), glint);
+            white = max(white, w);
+        } else {
+            // Shut: an arc curving down, like a sleeper's.
+            float arc = abs(length(q - vec2(0.0, 0.1)) - 0.17) - 0.03;
+            arc = max(arc, q.y - 0.05);
+            result = mix(result, base * 0.3, Fill(arc));
+        }
+    }
+    return vec4(result, white);
 }
 
 void main() {
     vec3 base = vColor.rgb;
     int emblem = int(vParams.y + 0.5);
-    if (emblem > 0 && vObjectNormal.z < -0.35) {
-        vec2 p = (vObjectPosition.xy - vec2(0.0, uEmblemFrame.x)) / uEmblemFrame.y;
+    bool figure = uEmblemFacesCamera > 0.5;
+    bool onHead = figure && vObjectPosition.y > 0.6;
+    // How much of the fragment is printed (emblem, eyes): printed parts stay bright in the shade.
+    float printed = 0.0;
+    if (emblem > 0 && (figure ? onHead : vObjectNormal.z < -0.35)) {
+        vec2 p;
+        if (figure) {
+            vec3 d = vWorldPosition - vEmblemCentre.xyz;
+            p = vec2(dot(d, uCameraRight), dot(d, uCameraUp)) / (uEmblemFrame.y * vEmblemCentre.w);
+        } else {
+            p = (vObjectPosition.xy - vec2(0.0, uEmblemFrame.x)) / uEmblemFrame.y;
+        }
         float d = EmblemDistance(emblem, p);
-        float edge = max(fwidth(d), 1e-4);
-        float mask = 1.0 - smoothstep(-edge, edge, d);
         float luma = dot(base, vec3(0.299, 0.587, 0.114));
-        vec3 tone = luma > 0.6 ? base * 0.22 : mix(base, vec3(1.0), 0.88);
-        base = mix(base, tone, mask);
+        bool darkOnLight = luma > 0.6;
+        vec3 tone = darkOnLight ? base * 0.2 : mix(base, vec3(1.0), 0.92);
+        // A light emblem gets a thin dark rim, so its edge stands out on every body colour.
+        if (figure && !darkOnLight) base = mix(base, base * 0.5, Fill(d - 0.12));
+        float fill = Fill(d);
+        base = mix(base, tone, fill);
+        if (!darkOnLight) printed = fill;
+    }
+    int face = int(vParams.w + 0.5);
+    if (figure && !onHead && face > 0) {
+        vec4 eyes = Eyes(base, face);
+        base = eyes.rgb;
+        printed = max(printed, eyes.a);
     }
     if (vParams.z > 0.5) {
         fragColor = vec4(base, vColor.a);
@@ -128,7 +210,12 @@ void main() {
     vec3 halfway = normalize(toLight + toEye);
     float smoothness = vParams.x;
     float highlight = diffuse > 0.0 ? pow(max(dot(n, halfway), 0.0), mix(8.0, 96.0, smoothness)) * smoothness * 0.5 : 0.0;
-    vec3 color = base * (ambient + uLightColor * diffuse) + uLightColor * highlight;
+    vec3 light = mix(ambient + uLightColor * diffuse, vec3(1.0), printed * 0.6);
+    // Brighter than the screen shows: scale all three channels down together rather than clipping
+    // each, so a strong colour keeps its hue in full light (a yellow does not bleach to lemon).
+    vec3 lit = base * light;
+    lit /= max(1.0, max(lit.r, max(lit.g, lit.b)));
+    vec3 color = lit + uLightColor * highlight;
     fragColor = vec4(color, vColor.a);
 }
 )";

@@ -42,6 +42,7 @@ void DrawList::Gather(const Scene& scene, const RenderSettings& settings) {
         instance.color = material.color;
         instance.smoothness = material.smoothness;
         instance.emblem = renderer->GetEmblem();
+        instance.face = renderer->GetFace();
         instance.unlit = material.unlit;
         _batches[Index(renderer->Mesh(), material.color.a < 1.0f)].instances.push_back(instance);
         if (renderer->CastShadows()) AddShadow(*renderer, instance.model, settings);

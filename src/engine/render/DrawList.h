@@ -22,6 +22,7 @@ struct MeshInstance {
     Color color;
     float smoothness = 0.0f;
     Emblem emblem = Emblem::None;
+    FigureFace face = FigureFace::None;
     bool unlit = false;
 };
 

@@ -8,7 +8,8 @@ namespace engine {
 
 namespace {
 constexpr const char* kNames[kEmblemCount] = {"None", "Circle", "Square", "Triangle", "Diamond",
-                                              "Star", "Cross",  "Ring",   "Heart",    "Bars"};
+                                              "Star", "Cross",  "Ring",   "Heart",    "Bars",
+                                              "Drop", "Moon"};
 }
 
 const char* ToString(Emblem emblem) {

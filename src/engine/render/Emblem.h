@@ -6,9 +6,12 @@
 
 namespace engine {
 
-enum class Emblem : uint8_t { None, Circle, Square, Triangle, Diamond, Star, Cross, Ring, Heart, Bars };
+enum class Emblem : uint8_t { None, Circle, Square, Triangle, Diamond, Star, Cross, Ring, Heart, Bars, Drop, Moon };
 
-inline constexpr int kEmblemCount = 10;  // None included
+inline constexpr int kEmblemCount = 12;  // None included
+
+// The face a character figure (MeshKind::RoundedFigure) wears on its head.
+enum class FigureFace : uint8_t { None, Awake, Asleep };
 
 // The converters throw std::out_of_range naming the parameter and value.
 const char* ToString(Emblem emblem);

@@ -24,6 +24,9 @@ public:
 
     Emblem GetEmblem() const { return _emblem; }
     void SetEmblem(Emblem emblem) { _emblem = emblem; }
+    // Eyes on a character figure's head: open, closed, or none.
+    FigureFace GetFace() const { return _face; }
+    void SetFace(FigureFace face) { _face = face; }
 
     // A soft blob shadow on the ground under the object.
     bool CastShadows() const { return _castShadows; }
@@ -39,6 +42,7 @@ private:
     MeshKind _mesh = MeshKind::Box;
     Material _material;
     Emblem _emblem = Emblem::None;
+    FigureFace _face = FigureFace::None;
     bool _castShadows = false;
     bool _visible = true;
 };

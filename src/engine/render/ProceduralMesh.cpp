@@ -155,7 +155,7 @@ void BuildRoundedFigure(MeshData& m) {
     AddRevolution(m, body, 1.0f, 0.0f, kFigureSegments);
 
     std::vector<ProfilePoint> head;
-    const float headCentre = 0.8f, headRadius = 0.2f;
+    const float headCentre = 0.77f, headRadius = 0.23f;
     AppendArc(head, 0.0f, headCentre, headRadius, -kPi / 2, kPi / 2, 2 * kFigureArcSteps);
     AddRevolution(m, head, 1.0f, 0.0f, kFigureSegments);
 }

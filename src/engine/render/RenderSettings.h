@@ -19,9 +19,10 @@ struct RenderSettings {
     // Sky gradient: top of the screen to the horizon. Clear colour is the horizon colour.
     Color skyTopColor{0.49f, 0.71f, 0.93f, 1.0f};
     Color skyHorizonColor{0.82f, 0.90f, 0.98f, 1.0f};
-    // Ambient light: surfaces facing up take the sky's colour, facing down the ground's.
-    Color ambientSkyColor{0.62f, 0.68f, 0.78f, 1.0f};
-    Color ambientGroundColor{0.42f, 0.38f, 0.34f, 1.0f};
+    // Ambient light: surfaces facing up take the sky's colour, facing down the ground's. Nearly
+    // neutral, so that a surface's own colour keeps its hue in the light.
+    Color ambientSkyColor{0.70f, 0.72f, 0.76f, 1.0f};
+    Color ambientGroundColor{0.46f, 0.44f, 0.42f, 1.0f};
     float ambientIntensity = 0.55f;
     Light light;
     // Blob shadows: colour (alpha is the darkness right under an object), the height of the
