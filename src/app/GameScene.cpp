@@ -10,6 +10,7 @@
 #include "app/PrefabConfig.h"
 #include "app/Prefabs.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/MusicScoreFile.h"
 #include "engine/audio/WavFile.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
@@ -117,7 +118,9 @@ private:
 
 AudioSource* AddSound(GameObject& owner, const std::string& folder, const std::string& file, bool loop = false) {
     std::string error;
-    AudioClipPtr clip = LoadWav(folder + "/" + file, file, error);
+    // A .json sound is a score: its music is synthesised when it first plays on a device.
+    const bool score = file.size() > 5 && file.compare(file.size() - 5, 5, ".json") == 0;
+    AudioClipPtr clip = score ? LoadMusicClip(folder + "/" + file, file, error) : LoadWav(folder + "/" + file, file, error);
     // A missing sound is reported and the game plays on without it.
     if (!clip) Log::Error(error);
     GameObject* child = owner.GetScene().CreateObject("Sound " + file, &owner.transform());

@@ -44,7 +44,7 @@ struct SceneValues {
     int periodBeforeChange = 3;
     std::vector<PaletteValues> palettes;
 
-    std::string musicSound = "music.wav", touchSound = "touch.wav", arriveSound = "arrive.wav", matchSound = "match.wav",
+    std::string musicSound = "music.json", touchSound = "touch.wav", arriveSound = "arrive.wav", matchSound = "match.wav",
                 winSound = "win.wav", loseSound = "lose.wav", refusedSound = "refused.wav", rowWarningSound = "tick.wav";
 };
 

@@ -39,7 +39,7 @@ TEST(SceneValuesTest, BadFieldsAreNamedAndKeepTheirBuiltInValue) {
     EXPECT_FALSE(app::LoadSceneValues(path, v));
     EXPECT_EQ(v.slotCount, 7);
     EXPECT_FLOAT_EQ(v.slotSpacing, 0.95f);
-    EXPECT_EQ(v.musicSound, "music.wav");
+    EXPECT_EQ(v.musicSound, "music.json");
     EXPECT_TRUE(v.palettes.empty());
     EXPECT_EQ(v.hintPrice, 150);
     EXPECT_EQ(capture.Count(LogLevel::Error), 5);

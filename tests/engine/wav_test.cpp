@@ -46,7 +46,7 @@ TEST(WavFileTest, BadFilesGiveAReasonNamingTheFile) {
 }
 
 TEST(WavFileTest, ShippedSoundsLoad) {
-    for (const char* name : {"music", "touch", "arrive", "match", "win", "lose"}) {
+    for (const char* name : {"touch", "arrive", "match", "win", "lose"}) {  // the music is a score (music_test)
         std::string error;
         auto clip = LoadWav(std::string(SP_ASSETS_DIR) + "/sounds/" + name + ".wav", name, error);
         ASSERT_TRUE(clip) << error;

@@ -46,24 +46,6 @@ engine::AudioClipPtr ToClip(const std::string& name, Buffer& b, double peak = 0.
     return engine::AudioClip::FromSamples(name, kSampleRate, 1, std::move(pcm));
 }
 
-engine::AudioClipPtr Music() {
-    // Four bars of C, Am, F, G at 100 beats a minute, looped: a soft pad, a bass on every beat,
-    // and a light eighth-note arpeggio on top.
-    const double beat = 0.6;
-    const int chords[4][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
-    Buffer b(beat * 16, true);
-    for (int bar = 0; bar < 4; ++bar) {
-        double t0 = bar * 4 * beat;
-        for (int k = 0; k < 3; ++k) Voice(b, t0, NoteHz(chords[bar][k]), 4 * beat + 0.4, 0.10, 0.35, 1.6, 0.1);
-        for (int q = 0; q < 4; ++q) Voice(b, t0 + q * beat, NoteHz(chords[bar][0] - 24), 0.5, 0.28, 0.01, 0.18, 0.5);
-        for (int e = 0; e < 8; ++e) {
-            int note = chords[bar][e % 3] + 12 + (e >= 6 ? 12 : 0);
-            Voice(b, t0 + e * beat * 0.5, NoteHz(note), 0.45, 0.07, 0.005, 0.12, 0.2);
-        }
-    }
-    return ToClip("music", b, 0.6);
-}
-
 engine::AudioClipPtr Touch() {
     Buffer b(0.12);
     Voice(b, 0.0, 900.0, 0.11, 1.0, 0.003, 0.035, 0.2, 560.0);
@@ -115,9 +97,8 @@ engine::AudioClipPtr Tick() {
 }  // namespace
 
 std::vector<NamedSound> MakeAllSounds() {
-    return {{"music.wav", Music()}, {"touch.wav", Touch()}, {"arrive.wav", Arrive()},
-            {"match.wav", Match()}, {"win.wav", Win()},     {"lose.wav", Lose()},
-            {"refused.wav", Refused()}, {"tick.wav", Tick()}};
+    return {{"touch.wav", Touch()}, {"arrive.wav", Arrive()}, {"match.wav", Match()}, {"win.wav", Win()},
+            {"lose.wav", Lose()}, {"refused.wav", Refused()}, {"tick.wav", Tick()}};
 }
 
 }  // namespace soundgen

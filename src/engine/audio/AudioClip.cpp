@@ -34,4 +34,26 @@ std::shared_ptr<const AudioClip> AudioClip::FromLength(std::string name, float l
     return clip;
 }
 
+std::shared_ptr<const AudioClip> AudioClip::FromGenerator(std::string name, int sampleRate, int channels,
+                                                          float lengthSeconds, std::function<std::vector<int16_t>()> make) {
+    auto clip = std::shared_ptr<AudioClip>(new AudioClip());
+    clip->_name = std::move(name);
+    clip->_id = NextClipId();
+    clip->_sampleRate = std::max(sampleRate, 1);
+    clip->_channels = std::clamp(channels, 1, 2);
+    clip->_length = std::max(lengthSeconds, 0.0f);
+    clip->_make = std::move(make);
+    return clip;
+}
+
+const std::vector<int16_t>& AudioClip::Samples() const {
+    if (_make) {
+        auto make = std::move(_make);
+        _make = nullptr;
+        _samples = make();
+        _samples.resize(_samples.size() - _samples.size() % _channels);
+    }
+    return _samples;
+}
+
 }  // namespace engine
