@@ -59,6 +59,7 @@
 #include "app/HomeUiBuilder.h"
 #include "game/DockContainer.h"
 #include "game/StackBoardFraming.h"
+#include "game/StackBoardStage.h"
 #include "game/StackCameraController.h"
 #include "game/StackGameManager.h"
 #include "game/StackGridLevelController.h"
@@ -115,6 +116,12 @@ private:
     std::string _extraFile;  // as the levels folder lists it
     std::string _extraName;  // as the loader asks for it
 };
+
+MeshRenderer* AddPart(GameObject& parent, const char* name, MeshKind mesh, Color color, Vec3 scale) {
+    GameObject* part = parent.GetScene().CreateObject(name, &parent.transform());
+    part->transform().SetLocalScale(scale);
+    return part->AddComponent<MeshRenderer>(mesh, color);
+}
 
 AudioSource* AddSound(GameObject& owner, const std::string& folder, const std::string& file, bool loop = false) {
     std::string error;
@@ -310,15 +317,17 @@ void GameScene::BuildBoardAndRow() {
     GameObject* exit = _scene->CreateObject("Exit");
     GameObject* dockObject = _scene->CreateObject("Dock");
     auto* dock = dockObject->AddComponent<DockContainer>();
-    auto* dockLook = dockObject->AddComponent<MeshRenderer>(MeshKind::Box, Color(0.93f, 0.9f, 0.84f, 1.0f));
+    // A wooden dock with a light berth for each slot.
+    const float dockWidth = _values.slotSpacing * static_cast<float>(_values.slotCount) + 0.3f;
+    auto* dockLook = dockObject->AddComponent<MeshRenderer>(MeshKind::Box, Color(0.62f, 0.45f, 0.29f, 1.0f));
     dockLook->SetCastShadows(true);
-    dockObject->transform().SetLocalScale({_values.slotSpacing * static_cast<float>(_values.slotCount) + 0.3f, 0.12f, 1.1f});
+    dockObject->transform().SetLocalScale({dockWidth, 0.12f, 1.1f});
     std::vector<Ref<GameObject>> slots;
     auto* rowWarning = dockObject->AddComponent<StackRowWarning>();
     for (int i = 0; i < _values.slotCount; ++i) {
         GameObject* slot = _scene->CreateObject("Slot " + std::to_string(i));
         GameObject* pad = _scene->CreateObject("Pad", &slot->transform());
-        rowWarning->slotLooks.emplace_back(pad->AddComponent<MeshRenderer>(MeshKind::Cylinder, Color(0.8f, 0.76f, 0.7f, 1.0f)));
+        rowWarning->slotLooks.emplace_back(pad->AddComponent<MeshRenderer>(MeshKind::Cylinder, Color(0.93f, 0.87f, 0.76f, 1.0f)));
         pad->transform().SetLocalScale({0.78f, 0.04f, 0.78f});
         pad->transform().SetLocalPosition({0.0f, 0.07f, 0.0f});
         slots.emplace_back(slot);
@@ -345,6 +354,25 @@ void GameScene::BuildBoardAndRow() {
     framing->mainWayPoint = exit;
     framing->slotRow = dockObject;
     framing->slots = slots;
+
+    // The raised stage under the board, the walkway out to the dock and the exit gate.
+    GameObject* stageObject = _scene->CreateObject("Board Stage");
+    auto* stage = stageObject->AddComponent<StackBoardStage>();
+    stage->settings.slotRowGap = _values.slotGapFromExit;
+    stage->settings.dockWidth = dockWidth;
+    stage->platform = AddPart(*stageObject, "Platform", MeshKind::Box, Color(0.36f, 0.42f, 0.55f, 1.0f), Vec3(1.0f));
+    stage->walkway = AddPart(*stageObject, "Walkway", MeshKind::Box, Color(0.47f, 0.53f, 0.64f, 1.0f), Vec3(1.0f));
+    stage->threshold = AddPart(*stageObject, "Threshold", MeshKind::Box, Color(1.0f, 0.78f, 0.25f, 1.0f), Vec3(1.0f));
+    for (bool left : {true, false}) {
+        GameObject* post = _scene->CreateObject(left ? "Gate Post Left" : "Gate Post Right", &stageObject->transform());
+        const float height = stage->settings.gateHeight;
+        MeshRenderer* pillar = AddPart(*post, "Pillar", MeshKind::Cylinder, Color(0.96f, 0.95f, 0.92f, 1.0f), {0.16f, height, 0.16f});
+        pillar->transform().SetLocalPosition({0.0f, height * 0.5f, 0.0f});
+        pillar->SetCastShadows(true);
+        MeshRenderer* knob = AddPart(*post, "Lamp", MeshKind::Sphere, Color(1.0f, 0.78f, 0.25f, 1.0f), Vec3(0.24f));
+        knob->transform().SetLocalPosition({0.0f, height + 0.08f, 0.0f});
+        (left ? stage->gateLeft : stage->gateRight) = post;
+    }
 }
 
 void GameScene::BuildCameraAndLook() {
@@ -363,7 +391,7 @@ void GameScene::BuildCameraAndLook() {
     GameObject* ground = _scene->CreateObject("Ground");
     auto* groundLook = ground->AddComponent<MeshRenderer>(MeshKind::Plane, Color(0.72f, 0.88f, 0.65f, 1.0f));
     ground->transform().SetLocalScale({60.0f, 1.0f, 60.0f});
-    ground->transform().SetPosition({0.0f, -0.02f, 0.0f});
+    ground->transform().SetPosition({0.0f, -0.66f, 0.0f});  // below the raised stage (StackBoardStage)
 
     auto* cameraController = cameraObject->AddComponent<StackCameraController>();
     cameraController->camera = _camera;

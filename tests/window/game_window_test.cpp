@@ -127,13 +127,15 @@ TEST_P(GameBoardFramingTest, TilesAndSlotsAreWhereTheCameraSaysOnScreenAndUnderT
         EXPECT_LT(at.y, boardFront) << "the slot row stands in front of the board";
         EXPECT_TRUE(IsNearerChroma(GameWindow::PixelAt(image, at), pad, ground)) << screen.name << ": no pad at a slot";
     }
-    // Between the row and the board, and in front of the row, the ground shows.
+    // Between the row and the board the stage's walkway shows, in front of the row the ground.
     const Vec3 rowCentre = stack.WayPoints()[0]->transform().Position();
     const Vec3 gapPoint{nearLeft.x + 0.3f, 0.0f, (rowCentre.z + nearLeft.z) * 0.5f};
+    const Color walkway = window->Game().GetScene().Find("Walkway")->GetComponent<MeshRenderer>()->GetColor();
+    EXPECT_TRUE(IsNearerChroma(GameWindow::PixelAt(image, window->ScreenPointOf(gapPoint)), walkway, tile))
+        << screen.name << ": expected the walkway at z " << gapPoint.z;
     const Vec3 beforeRow{0.0f, 0.0f, rowCentre.z - 1.3f};
-    for (Vec3 p : {gapPoint, beforeRow})
-        EXPECT_TRUE(IsNearerChroma(GameWindow::PixelAt(image, window->ScreenPointOf(p)), ground, tile))
-            << screen.name << ": expected the ground at z " << p.z;
+    EXPECT_TRUE(IsNearerChroma(GameWindow::PixelAt(image, window->ScreenPointOf(beforeRow)), ground, tile))
+        << screen.name << ": expected the ground at z " << beforeRow.z;
     EXPECT_EQ(Errors(), "");
 }
 
