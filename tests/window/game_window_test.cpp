@@ -44,7 +44,7 @@ protected:
     Color GroundColour() { return window->Game().GetScene().Find("Ground")->GetComponent<MeshRenderer>()->GetColor(); }
 
     // The figure a character shows now (ready or blocked look) and a point on its body's front,
-    // below the emblem on its chest.
+    // below its eyes (the emblem is on its head).
     static MeshRenderer* ShownFigure(StackCharacter& c) {
         CharacterVisual* visual = c.Visual();
         GameObject* shown = c.IsReady() ? visual->ReadyVisual() : visual->InactiveVisual();
@@ -58,9 +58,9 @@ protected:
         for (TutoFinger* hand : hands) hand->gameObject().SetActive(false);
     }
     static Vec3 BodyPoint(StackCharacter& c) {
-        MeshRenderer* figure = ShownFigure(c);
-        const Vec3 feet = figure->transform().Position();
-        return feet + Vec3(0.0f, figure->transform().LossyScale().y * 0.2f, 0.0f);
+        // On the body's surface, low on its front (mesh space: front -z), under the head however
+        // steeply the camera looks down.
+        return ShownFigure(c)->transform().TransformPoint(Vec3(0.0f, 0.25f, -0.4f));
     }
 };
 

@@ -18,6 +18,7 @@
 #include "game/StackCharacter.h"
 #include "game/StackGridManager.h"
 #include "window/support/GameWindowTest.h"
+#include "window/support/Pixels.h"
 
 using namespace engine;
 using namespace gamewindow;
@@ -42,23 +43,34 @@ protected:
         return shown ? shown->GetComponent<MeshRenderer>() : nullptr;
     }
 
-    // The body's colour as drawn: the median (by lightness) of a patch across the lower front of
-    // the body, under the eyes and the emblem, so a highlight or an edge pixel does not sway it.
+    // The body's colour as drawn: of the pixels inside the body's outline on screen (the head with
+    // its emblem left out) those of the figure's own hue (not the tile, the eyes or a neighbour),
+    // the median by lightness, so shade, highlight and edges do not sway it.
     Color BodyColour(const RgbaImage& image, StackCharacter& c) {
         MeshRenderer* figure = ShownFigure(c);
-        const Vec3 feet = figure->transform().Position();
-        const Vec3 scale = figure->transform().LossyScale();
-        const Vec2 at = window->ScreenPointOf(feet + Vec3(0.0f, scale.y * 0.25f, 0.0f));
-        const Vec3 right = window->Game().GetCamera()->transform().Right();
-        const float halfWidth = glm::length(window->ScreenPointOf(feet + right * (0.2f * scale.x)) - window->ScreenPointOf(feet));
-        std::vector<std::pair<float, Color>> patch;
-        for (int dy = -2; dy <= 2; ++dy)
-            for (int dx = -static_cast<int>(halfWidth); dx <= static_cast<int>(halfWidth); ++dx) {
-                const Color p = GameWindow::PixelAt(image, at + Vec2(static_cast<float>(dx), static_cast<float>(dy)));
-                patch.push_back({ToLab(p).L, p});
+        const Transform& t = figure->transform();
+        Vec2 lo(1e9f), hi(-1e9f);
+        for (float x : {-0.42f, 0.42f})
+            for (float y : {0.0f, 0.62f})
+                for (float z : {-0.42f, 0.42f}) {
+                    const Vec2 p = window->ScreenPointOf(t.TransformPoint(Vec3(x, y, z)));
+                    lo = glm::min(lo, p);
+                    hi = glm::max(hi, p);
+                }
+        const Vec2 head = window->ScreenPointOf(t.TransformPoint(Vec3(0.0f, 0.77f, 0.0f)));
+        const float headRadius = glm::length(window->ScreenPointOf(t.TransformPoint(Vec3(0.26f, 0.77f, 0.0f))) - head);
+        const Color own = figure->GetColor();
+        std::vector<std::pair<float, Color>> body;
+        for (float y = lo.y; y <= hi.y; y += 1.0f)
+            for (float x = lo.x; x <= hi.x; x += 1.0f) {
+                if (glm::length(Vec2(x, y) - head) < headRadius) continue;
+                const Color p = GameWindow::PixelAt(image, {x, y});
+                if (Saturation(p) > 0.08f && ChromaDistance(p, own) < 0.06f) body.push_back({ToLab(p).L, p});
             }
-        std::sort(patch.begin(), patch.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        return patch[patch.size() / 2].second;
+        EXPECT_GT(body.size(), 30u) << c.Type()->Type() << ": too little of the body in view";
+        if (body.empty()) return Color::Black();
+        std::sort(body.begin(), body.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        return body[body.size() / 2].second;
     }
 
     // Rows of the picture the emblem on a ready figure's head covers: pixels inside the head's
