@@ -8,6 +8,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/render/ColorLab.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/data/EntityType.h"
@@ -175,7 +176,7 @@ TEST_F(GameBoardWindowTest, EveryReadyCharacterShowsTheColourOfItsType) {
     }
 }
 
-TEST_F(GameBoardWindowTest, ABlockedStackIsDrawnWashedOutAndSquatUnlikeAReadyOne) {
+TEST_F(GameBoardWindowTest, ABlockedStackIsDrawnDarkerInItsOwnHueAndSquatUnlikeAReadyOne) {
     OPEN_GAME_OR_RETURN();
     ASSERT_TRUE(window->Frames(20));
     HideTutorialHand();
@@ -196,10 +197,10 @@ TEST_F(GameBoardWindowTest, ABlockedStackIsDrawnWashedOutAndSquatUnlikeAReadyOne
 
     const Color ready = GameWindow::PixelAt(image, window->ScreenPointOf(BodyPoint(*readyRed)));
     const Color blocked = GameWindow::PixelAt(image, window->ScreenPointOf(BodyPoint(*blockedRed)));
-    EXPECT_GT(Saturation(ready), Saturation(blocked) + 0.2f) << "a blocked figure is washed out";
-    EXPECT_GT(Luma(ready) - Luma(blocked), -0.05f);
-    EXPECT_GT(ready.r, ready.g + 0.3f);  // both still read as red, the blocked one faintly
-    EXPECT_GT(blocked.r, blocked.g);
+    // Dimmed in its own hue: darker, and still plainly red.
+    EXPECT_GT(ToLab(ready).L, ToLab(blocked).L + 3.0f) << "a blocked figure is drawn darker";
+    EXPECT_GT(ready.r, ready.g + 0.3f);
+    EXPECT_GT(blocked.r, blocked.g + 0.2f);
 
     // Squat: over its own cell, the blocked figure's head is lower than the ready one's.
     auto headAboveCell = [&](StackCharacter& c) {
@@ -216,7 +217,7 @@ TEST_F(GameBoardWindowTest, ABlockedStackIsDrawnWashedOutAndSquatUnlikeAReadyOne
     ASSERT_TRUE(blockedRed->IsReady());
     const RgbaImage after = window->Picture("blocked_became_ready");
     const Color nowReady = GameWindow::PixelAt(after, window->ScreenPointOf(BodyPoint(*blockedRed)));
-    EXPECT_GT(Saturation(nowReady), Saturation(blocked) + 0.2f);
+    EXPECT_GT(ToLab(nowReady).L, ToLab(blocked).L + 3.0f);
 }
 
 }  // namespace

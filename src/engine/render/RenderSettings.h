@@ -23,7 +23,7 @@ struct RenderSettings {
     // neutral, so that a surface's own colour keeps its hue in the light.
     Color ambientSkyColor{0.70f, 0.72f, 0.76f, 1.0f};
     Color ambientGroundColor{0.46f, 0.44f, 0.42f, 1.0f};
-    float ambientIntensity = 0.55f;
+    float ambientIntensity = 0.8f;
     Light light;
     // Blob shadows: colour (alpha is the darkness right under an object), the height of the
     // ground they fall on, and how far above it an object's shadow fades out completely.
