@@ -27,7 +27,7 @@ test('the page draws the board and each character in its type colour, with nothi
     for (let x = 0; x < 3; x++) {
       const here = await b.cell(page, x, y);
       assert.ok(here, `a character stands on cell ${x},${y} of Level 1`);
-      const seen = b.hueOf(b.meanAround(picture, here.x, here.y, 1, 2));
+      const seen = b.hueOf(b.strongestAround(picture, here.x, here.y, 1));
       const wanted = b.hueOf(colours[here.type]);
       assert.ok(seen.saturation > 0.15, `cell ${x},${y}: a coloured character, not the board (${JSON.stringify(seen)})`);
       assert.ok(hueDistance(seen.hue, wanted.hue) < 30, `cell ${x},${y}: ${here.type} drawn with hue ${seen.hue}, not ${wanted.hue}`);

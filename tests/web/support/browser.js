@@ -118,5 +118,17 @@ function meanAround(picture, cssX, cssY, ratio, half = 3) {
   return sum.map((v) => v / n);
 }
 
+// The mean of the most strongly coloured quarter of a square of pixels around a CSS point: a
+// figure's own colour, past the light emblem on its head and the white tile around it.
+function strongestAround(picture, cssX, cssY, ratio, half = 8) {
+  const pixels = [];
+  for (let dy = -half; dy <= half; dy++)
+    for (let dx = -half; dx <= half; dx++) pixels.push(picture.at(cssX * ratio + dx, cssY * ratio + dy));
+  pixels.sort((a, b) => hueOf(b).saturation - hueOf(a).saturation);
+  const top = pixels.slice(0, Math.max(1, Math.floor(pixels.length / 4)));
+  return [0, 1, 2].map((k) => top.reduce((sum, c) => sum + c[k], 0) / top.length);
+}
+
 module.exports.hueOf = hueOf;
 module.exports.meanAround = meanAround;
+module.exports.strongestAround = strongestAround;
