@@ -232,6 +232,32 @@ TEST_F(ListViewTest, DraggingScrollsAndCancelsTheCellPressWhileATapClicks) {
     EXPECT_EQ(list->ScrollPosition(), 0.0f);
 }
 
+TEST_F(ListViewTest, AMouseWheelOverTheListScrollsItANotchAtATimeWithinItsEnds) {
+    const Vec2 over(540.0f, ListTop() - 250.0f);
+    const float step = list->WheelStep();
+    ASSERT_GT(step, 0.0f);
+    Input::QueueScroll(over, -2.0f);  // toward the user: on down the list
+    loop.Step();
+    EXPECT_FLOAT_EQ(list->ScrollPosition(), 2.0f * step);
+    EXPECT_EQ(Visible(), Expected(2.0f * step, 100.0f, 100));
+    Input::QueueScroll(over, 1.0f);
+    loop.Step();
+    EXPECT_FLOAT_EQ(list->ScrollPosition(), step);
+    loop.Step();  // the turn is counted in its own frame only
+    EXPECT_FLOAT_EQ(list->ScrollPosition(), step);
+    Input::QueueScroll(over, 5.0f);  // past the start
+    loop.Step();
+    EXPECT_EQ(list->ScrollPosition(), 0.0f);
+    Input::QueueScroll(over, -1000.0f);  // past the end
+    loop.Step();
+    EXPECT_EQ(list->ScrollPosition(), list->ScrollSize());
+
+    // A wheel turned outside the list leaves it alone.
+    Input::QueueScroll(Vec2(540.0f, ListTop() + 100.0f), 3.0f);
+    loop.Step();
+    EXPECT_EQ(list->ScrollPosition(), list->ScrollSize());
+}
+
 TEST_F(ListViewTest, ReleasedListGlidesOnThenStops) {
     Vec2 p(540.0f, ListTop() - 250.0f);
     Input::QueueTouchDown(1, p);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bitset>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -14,12 +15,13 @@ namespace engine {
 
 namespace {
 
-enum class EventKind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, TouchDown, TouchMove, TouchUp, ReleaseAll };
+enum class EventKind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, TouchDown, TouchMove, TouchUp, ReleaseAll, Scroll };
 
 struct QueuedEvent {
     EventKind kind;
     int id;  // key or touch id
     Vec2 position;
+    float amount = 0.0f;  // scroll: wheel steps
 };
 
 constexpr float kDefaultTapSeconds = 0.25f;
@@ -29,6 +31,8 @@ struct State {
     std::bitset<kKeyCount> held, pressed, released;
     Vec2 pointer{0.0f};
     bool pointerHeld = false, pointerPressed = false, pointerReleased = false;
+    float scroll = 0.0f;  // wheel steps this frame
+    Vec2 scrollAt{0.0f};
     std::array<TouchFinger, Input::kMaxFingers> fingers{};
     int fingerCount = 0;
     // Two buffers that swap, so the one being applied never grows under the loop.
@@ -43,6 +47,8 @@ struct State {
         released.reset();
         pointer = Vec2(0.0f);
         pointerHeld = pointerPressed = pointerReleased = false;
+        scroll = 0.0f;
+        scrollAt = Vec2(0.0f);
         fingerCount = 0;
         queue.clear();
         applying.clear();
@@ -59,10 +65,10 @@ State& S() {
 
 ResetHook resetInput([] { S().Reset(); });
 
-void Queue(EventKind kind, int id, Vec2 position) {
+void Queue(EventKind kind, int id, Vec2 position, float amount = 0.0f) {
     auto& q = S().queue;
     if (q.capacity() == 0) q.reserve(64);
-    q.push_back({kind, id, position});
+    q.push_back({kind, id, position, amount});
 }
 
 bool ValidKey(int key) { return key >= 0 && key < kKeyCount; }
@@ -170,6 +176,10 @@ void Apply(const QueuedEvent& e) {
         case EventKind::TouchMove: FingerMove(e.id, e.position); break;
         case EventKind::TouchUp: FingerUp(e.id, e.position); break;
         case EventKind::ReleaseAll: ReleaseAll(); break;
+        case EventKind::Scroll:
+            S().scroll += e.amount;
+            S().scrollAt = e.position;
+            break;
     }
 }
 
@@ -188,6 +198,7 @@ void Input::BeginFrame() {
     s.pressed.reset();
     s.released.reset();
     s.pointerPressed = s.pointerReleased = false;
+    s.scroll = 0.0f;
 
     // Drop the fingers that went up last frame, keeping the others in order, and age the rest.
     int kept = 0;
@@ -220,6 +231,11 @@ void Input::QueueTouchUp(int id, Vec2 position) {
     if (ValidTouchId(id)) Queue(EventKind::TouchUp, id, position);
 }
 void Input::QueueReleaseAll() { Queue(EventKind::ReleaseAll, 0, {}); }
+void Input::QueueScroll(Vec2 position, float steps) {
+    if (std::isfinite(steps) && steps != 0.0f) Queue(EventKind::Scroll, 0, position, steps);
+}
+float Input::ScrollSteps() { return S().scroll; }
+Vec2 Input::ScrollPosition() { return S().scrollAt; }
 
 bool Input::GetKey(Key key) { return ValidKey(static_cast<int>(key)) && S().held[static_cast<size_t>(key)]; }
 bool Input::GetKeyDown(Key key) { return ValidKey(static_cast<int>(key)) && S().pressed[static_cast<size_t>(key)]; }

@@ -45,6 +45,9 @@ public:
     static void QueueTouchUp(int id, Vec2 position);
     // Lets go of every key, the pointer and every finger (the window lost focus).
     static void QueueReleaseAll();
+    // A mouse wheel turned by `steps` notches over a screen point (positive: away from the user,
+    // which scrolls a list back toward its start).
+    static void QueueScroll(Vec2 position, float steps);
 
     // Keys. A key down while already held (key repeat) is not a new press.
     static bool GetKey(Key key);      // held
@@ -57,6 +60,9 @@ public:
     static bool PointerHeld();
     static bool PointerPressedThisFrame();
     static bool PointerReleasedThisFrame();
+    // The wheel's notches this frame (0 when it did not turn) and where the pointer was.
+    static float ScrollSteps();
+    static Vec2 ScrollPosition();
 
     // Fingers in the order they went down.
     static std::span<const TouchFinger> Fingers();

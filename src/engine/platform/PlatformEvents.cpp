@@ -73,6 +73,14 @@ void PlatformEvents::Handle(const SDL_Event& event) {
             else
                 Input::QueuePointerUp(MousePixels(event.button.x, event.button.y));
             break;
+        case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+            const int flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            Input::QueueScroll(MousePixels(x, y), static_cast<float>(event.wheel.y * flip));
+            break;
+        }
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;
             Input::QueuePointerMove(MousePixels(event.motion.x, event.motion.y));

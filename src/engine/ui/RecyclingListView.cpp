@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
@@ -254,6 +255,12 @@ void RecyclingListView::OnDrag(const PointerEvent& e) {
 }
 
 void RecyclingListView::Update() {
+    // A mouse wheel over the list scrolls it a notch at a time, away from the user toward its start.
+    if (const float steps = Input::ScrollSteps(); steps != 0.0f && !_dragging)
+        if (const RectTransform* rt = GetComponent<RectTransform>(); rt && rt->ScreenRect().Contains(Input::ScrollPosition())) {
+            _velocity = 0.0f;
+            SetScrollPosition(_scrollPosition - steps * _wheelStep);
+        }
     if (_dragging || !_inertia) return;
     if (std::fabs(_velocity) < kStopSpeed) {
         _velocity = 0.0f;

@@ -94,6 +94,9 @@ public:
     void SetInertia(bool value) { _inertia = value; }
     // Fraction of the velocity left after one second of gliding.
     void SetDecelerationRate(float rate) { _decelerationRate = rate; }
+    // Content units one notch of a mouse wheel scrolls.
+    float WheelStep() const { return _wheelStep; }
+    void SetWheelStep(float units) { _wheelStep = units > 0.0f ? units : 0.0f; }
     float Velocity() const { return _velocity; }
     bool IsDragging() const { return _dragging; }
 
@@ -119,6 +122,7 @@ private:
     void UpdateContentRect();
     bool VisibleRange(int& first, int& last) const;
 
+    float _wheelStep = 160.0f;
     IListViewDataSource* _source = nullptr;
     Ref<Object> _sourceLife;  // set when the source is an engine object
     bool _sourceIsObject = false;
