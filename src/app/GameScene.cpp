@@ -42,6 +42,7 @@
 #include "framework/feedback/MarrowCaller.h"
 #include "framework/feedback/NotificationsManager.h"
 #include "framework/data/LevelData.h"
+#include "framework/level/LevelCompletion.h"
 #include "framework/level/LevelLoader.h"
 #include "framework/level/RandomManager.h"
 #include "framework/level/assets/AssetDatabase.h"
@@ -503,6 +504,7 @@ void GameScene::BuildRewards() {
     payer->counter = money.controller;
     if (auto* hints = _managers->GetComponent<StackHints>()) hints->moneyCounter = money.controller;
     _managers->AddComponent<StackHomePlay>();
+    _managers->AddComponent<_LMR::LevelCompletion>();
 }
 
 void GameScene::FrameBoardBetweenTheBars(const std::vector<RectTransform*>& homeTop, const std::vector<RectTransform*>& homeBottom) {

@@ -111,9 +111,12 @@ private:
         AddText(*Stretch(name + "Label", rect->transform()), label, _ui.buttonFontSize);
         return button;
     }
+    // A page's title on a dark pill: the board and the sky behind it are pale.
     void Title(engine::Transform& page, const std::string& text) {
-        AddText(*Place("Title", page, kTop, Vec2(0.0f, -_ui.safeTop), Vec2(640.0f, _layout.titleHeight)),
-                text, _ui.titleFontSize);
+        const Vec2 at(0.0f, -_ui.safeTop);
+        AddImage(*Place("TitleBacking", page, kTop, at, Vec2(640.0f, _layout.titleHeight)), _colors.backing, UiSprites::kPill,
+                 false);
+        AddText(*Place("Title", page, kTop, at, Vec2(600.0f, _layout.titleHeight)), text, _ui.titleFontSize);
     }
     // Where content may start below the top of the screen: under the money counter's row.
     float ContentTop() const { return _ui.safeTop + _ui.iconButtonSize + 24.0f + 88.0f + 40.0f; }
@@ -185,7 +188,14 @@ std::shared_ptr<engine::Prefab> HomeBuilder::MakeCellPrefab() const {
         numberText->SetFontSize(numberFont);
         numberText->SetColor(colors.text);
 
-        const float nameLeft = 40.0f + badge + 40.0f, nameRight = 200.0f;
+        // The level the player is on: a gold rim round the whole card.
+        RectTransform* rim = engine::CreateStretchedUiObject(scene, "CurrentMark", &cell->transform());
+        auto* rimImage = rim->gameObject().AddComponent<engine::Image>();
+        rimImage->SetColor(colors.dotActive);
+        rimImage->SetSprite(engine::Sprite(HomeSprites::kCellRim));
+        rimImage->SetRaycastTarget(false);
+
+        const float nameLeft = 40.0f + badge + 40.0f, nameRight = 330.0f;
         RectTransform* name = engine::CreateUiObject(scene, "LevelName", &cell->transform(), Vec2(0.0f), Vec2(1.0f),
                                                      kCenter, Vec2((nameLeft - nameRight) * 0.5f, 0.0f),
                                                      Vec2(-(nameLeft + nameRight), 0.0f));
@@ -194,8 +204,16 @@ std::shared_ptr<engine::Prefab> HomeBuilder::MakeCellPrefab() const {
         nameText->SetAlignment(engine::TextAnchor::MiddleLeft);
         nameText->SetColor(colors.text);
 
+        // A cleared level: a medal at the card's end.
+        RectTransform* medal = engine::CreateUiObject(scene, "ClearedMark", &cell->transform(), kRight, kRight, kRight,
+                                                      Vec2(-40.0f, 0.0f), Vec2(130.0f));
+        auto* medalImage = medal->gameObject().AddComponent<engine::Image>();
+        medalImage->SetSprite(engine::Sprite(UiSprites::kWinPictureMedal));
+        medalImage->SetPreserveAspect(true);
+        medalImage->SetRaycastTarget(false);
+
         RectTransform* mark = engine::CreateUiObject(scene, "SelectedMark", &cell->transform(), kRight, kRight, kRight,
-                                                     Vec2(-48.0f, 0.0f), Vec2(120.0f));
+                                                     Vec2(-190.0f, 0.0f), Vec2(120.0f));
         auto* markImage = mark->gameObject().AddComponent<engine::Image>();
         markImage->SetColor(colors.dotActive);
         markImage->SetSprite(engine::Sprite(HomeSprites::kIconPlay));
@@ -210,7 +228,11 @@ std::shared_ptr<engine::Prefab> HomeBuilder::MakeCellPrefab() const {
         view->selectedImage = markImage;
         view->levelNumberText = numberText;
         view->levelNameText = nameText;
+        view->currentImage = rimImage;
+        view->completedImage = medalImage;
         markImage->SetEnabled(false);
+        rimImage->SetEnabled(false);
+        medalImage->SetEnabled(false);
         return cell;
     };
     return prefab;
@@ -235,48 +257,54 @@ void HomeBuilder::BuildLevelsPage(HomeUi& home, engine::Transform& page) {
 }
 
 void HomeBuilder::BuildPlayPage(HomeUi& home, engine::Transform& page) {
-    const float top = ContentTop();
-    // Dark pills behind the title and the level line keep them readable over the pale board.
-    RectTransform* titleBacking = Place("GameTitleBacking", page, kTop, Vec2(0.0f, -top), Vec2(940.0f, 200.0f));
+    // The title at the top, the saved level under the money counter's row, the Play button over
+    // the bar: the board is framed in the band they leave free, clear of all three. Dark pills
+    // keep the title and the level line readable over the pale sky.
+    const Vec2 titleAt(0.0f, -_ui.safeTop), titleSize(900.0f, 180.0f);
+    RectTransform* titleBacking = Place("GameTitleBacking", page, kTop, titleAt, titleSize);
     AddImage(*titleBacking, _colors.backing, UiSprites::kPill, false);
-    AddText(*Place("GameTitle", page, kTop, Vec2(0.0f, -top), Vec2(1000.0f, 200.0f)), "Stack Parade",
-            _ui.titleFontSize + 32);
-    RectTransform* levelBacking = Place("SavedLevelBacking", page, kTop, Vec2(0.0f, -top - 220.0f), Vec2(560.0f, 120.0f));
+    AddText(*Place("GameTitle", page, kTop, titleAt, Vec2(860.0f, titleSize.y)), "Stack Parade", _ui.titleFontSize + 32);
+    const Vec2 levelAt(0.0f, 20.0f - ContentTop()), levelSize(560.0f, 110.0f);
+    RectTransform* levelBacking = Place("SavedLevelBacking", page, kTop, levelAt, levelSize);
     AddImage(*levelBacking, _colors.backing, UiSprites::kPill, false);
     home.playPageTop = {titleBacking, levelBacking};
-    RectTransform* levelRect = Place("SavedLevel", page, kTop, Vec2(0.0f, -top - 220.0f), Vec2(800.0f, 120.0f));
+    RectTransform* levelRect = Place("SavedLevel", page, kTop, levelAt, Vec2(520.0f, levelSize.y));
     engine::Text* levelText = AddText(*levelRect, "Level 1", _ui.hudFontSize);
     home.levelLabel = levelRect->gameObject().AddComponent<HomeLevelLabel>();
     home.levelLabel->text = levelText;
     home.levelLabel->page = _gameUi.homePage;
-    engine::Button* play = PillButton("PlayButton", page, Vec2(0.5f, 0.3f), Vec2(0.0f), _colors.primary, "Play");
+    engine::Button* play = PillButton("PlayButton", page, kBottom, Vec2(0.0f, 48.0f + _ui.wideButtonSize.y * 0.5f),
+                                      _colors.primary, "Play");
     home.playButton = play->gameObject().AddComponent<StartPlayingButton>();
 }
 
 void HomeBuilder::BuildRulesPage(HomeUi& home, engine::Transform& page) {
     Title(page, "How to play");
     RectTransform* body = Inset("RulesBody", page, 0.0f, 0.0f, ContentTop(), 0.0f);
-    // Under the walk-through, reachable once it has hidden itself.
-    engine::Button* replay = PillButton("ReplayButton", body->transform(), kCenter, Vec2(0.0f), _colors.secondary,
-                                        "Show again");
+    // Under the cards, at the foot of the page: shown once the walk-through has hidden itself.
+    engine::Button* replay = PillButton("ReplayButton", body->transform(), kBottom,
+                                        Vec2(0.0f, 24.0f + _ui.wideButtonSize.y * 0.5f), _colors.secondary, "Show again");
 
     home.howToPlay = MakePage<HomeHowToPlayMenu>("HowToPlay", body->transform(), _ui.pageShowDuration,
                                                   _ui.pageHideDuration);
     home.howToPlay->replayOnShowOf = home.pages[2];
     home.howToPlay->replayButton = replay;
-    const size_t count = _layout.rulesTexts.size();
+    const size_t count = _layout.rulesCards.size();
+    // A card from the top of the body down: its step, its picture, its words, its button.
+    constexpr float kPanelHeight = 900.0f, kPicture = 330.0f;
     for (size_t i = 0; i < count; ++i) {
         auto* card = MakePage<UIPageFadeWithButton>(fmt::format("RulesCard{}", i + 1), home.howToPlay->transform(),
                                                     _ui.pageShowDuration, _ui.pageHideDuration);
         engine::Transform& c = card->transform();
-        RectTransform* panel = Place("Panel", c, kCenter, Vec2(0.0f), Vec2(920.0f, 760.0f));
+        RectTransform* panel = Place("Panel", c, kTop, Vec2(0.0f, -20.0f), Vec2(920.0f, kPanelHeight));
         AddImage(*panel, _colors.panel, UiSprites::kRoundedPanel, true);
-        AddText(*Place("Step", panel->transform(), kTop, Vec2(0.0f, -40.0f), Vec2(400.0f, 80.0f)),
+        AddText(*Place("Step", panel->transform(), kTop, Vec2(0.0f, -28.0f), Vec2(400.0f, 72.0f)),
                 fmt::format("{} / {}", i + 1, count), _ui.bodyFontSize);
-        AddText(*engine::CreateUiObject(_scene, "Text", &panel->transform(), Vec2(0.0f), Vec2(1.0f), kCenter,
-                                        Vec2(0.0f, 40.0f), Vec2(-96.0f, -360.0f)),
-                _layout.rulesTexts[i], _ui.bodyFontSize);
-        card->button = PillButton("NextButton", panel->transform(), kBottom, Vec2(0.0f, 48.0f + _ui.wideButtonSize.y * 0.5f),
+        RectTransform* picture = Place("Picture", panel->transform(), kTop, Vec2(0.0f, -112.0f), Vec2(kPicture));
+        AddImage(*picture, Color::White(), _layout.rulesCards[i].picture.c_str(), false)->SetPreserveAspect(true);
+        AddText(*Place("Text", panel->transform(), kTop, Vec2(0.0f, -460.0f), Vec2(824.0f, 190.0f)),
+                _layout.rulesCards[i].text, _ui.bodyFontSize);
+        card->button = PillButton("NextButton", panel->transform(), kBottom, Vec2(0.0f, 36.0f + _ui.wideButtonSize.y * 0.5f),
                                   _colors.primary, i + 1 < count ? "Next" : "Got it");
     }
 }

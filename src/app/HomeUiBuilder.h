@@ -18,6 +18,8 @@
 #include "engine/core/Math.h"
 #include "engine/pool/ObjectPool.h"
 #include "app/GameUiBuilder.h"
+#include "framework/ui/HomeSprites.h"
+#include "framework/ui/UiSprites.h"
 
 namespace engine {
 class RecyclingListView;
@@ -46,10 +48,18 @@ struct HomeUiLayout {
     float titleHeight = 160.0f;
     float pageShowDuration = 0.3f;  // a slide between two pages
     float pageHideDuration = 0.3f;
-    std::array<std::string, 3> rulesTexts = {
-        "Tap a stack whose front character has a free way out of the board.",
-        "Characters run to the row of slots. Three of a kind make a match.",
-        "Clear the board to win. A full row loses the level. Matches earn coins!",
+    // The "How to play" cards, in order: a picture (a sprite name) over a line or two.
+    struct RulesCard {
+        std::string text;
+        std::string picture;
+    };
+    std::vector<RulesCard> rulesCards = {
+        {"Tap a stack whose front character has a free way out of the board.", HomeSprites::kRulesTap},
+        {"Characters run to the row of slots. Three of a kind make a match.", HomeSprites::kRulesMatch},
+        {"Clear the board to win. A full row loses the level. Matches earn coins!", UiSprites::kLosePicture},
+        {"A box bursts open when a stack next to it leaves. What was inside joins the board.", HomeSprites::kRulesBox},
+        {"A pipe refills the cell in front of it each time that cell is emptied. Its number: groups left.", HomeSprites::kRulesPipe},
+        {"Walls block the way. Clear a path around them to the exit.", HomeSprites::kRulesWall},
     };
 };
 

@@ -284,6 +284,7 @@ void ReadPipe(JsonObject& o, PipePrefabValues& p) {
     Read(o, "height", p.height);
     Read(o, "color", p.color);
     Read(o, "mouthColor", p.mouthColor);
+    Read(o, "capColor", p.capColor);
     Read(o, "textSize", p.textSize);
     Read(o, "textHeight", p.textHeight);
     Read(o, "textColor", p.textColor);

@@ -67,8 +67,9 @@ struct PipePrefabValues {
     float height = 0.7f;
     engine::Color color{0.55f, 0.59f, 0.63f, 1.0f};
     engine::Color mouthColor{0.16f, 0.18f, 0.2f, 1.0f};
+    engine::Color capColor{0.13f, 0.15f, 0.17f, 1.0f};  // under the counter
     float textSize = 0.42f;
-    float textHeight = 0.35f;  // above the pipe's top
+    float textHeight = 0.035f;  // above the pipe's top, on its cap
     engine::Color textColor = engine::Color::White();
 };
 

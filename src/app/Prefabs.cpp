@@ -180,11 +180,15 @@ GameObject* BuildPipe(Scene& scene, const std::string& name, const PipePrefabVal
              Vec3(0.0f, spoutHeight, spoutCentre - spoutLength * 0.5f - 0.01f), Vec3(v.radius * 0.85f, 0.02f, v.radius * 0.85f),
              false, alongZ);
 
+    // The counter lies on a dark cap on the pipe's top, seen from above like the tiles: it stays
+    // inside the pipe's own picture and reads against the cap, whatever stands behind.
+    AddShape(*model, "Cap", MeshKind::Cylinder, v.capColor, Vec3(0.0f, v.height + 0.01f, 0.0f),
+             Vec3(d * 0.86f, 0.02f, d * 0.86f), false);
     GameObject* counter = scene.CreateObject("Counter", &root->transform());
     counter->transform().SetLocalPosition(Vec3(0.0f, v.height + v.textHeight, 0.0f));
+    counter->transform().SetLocalRotation(engine::EulerToQuat({90.0f, 0.0f, 0.0f}));  // reads from above, upright on screen
     auto* text = counter->AddComponent<engine::WorldText>("0", v.textSize);
     text->SetColor(v.textColor);
-    text->SetFaceCamera(true);
 
     auto* pipe = root->AddComponent<PipeObstacle>();
     pipe->SetVisual(model);

@@ -32,6 +32,8 @@
 #include "app/GameUiBuilder.h"
 #include "framework/ui/HomeCellView.h"
 #include "framework/ui/HomeHowToPlayMenu.h"
+#include "framework/level/LevelCompletion.h"
+#include "engine/prefs/PrefsStore.h"
 #include "framework/ui/HomeLevelLabel.h"
 #include "framework/ui/HomeLevelSelector.h"
 #include "framework/ui/HomeSprites.h"
@@ -494,6 +496,42 @@ TEST_F(BuiltHomeTest, TheLevelsPageListsTheMainLevelsAndATapPlaysOne) {
     EXPECT_EQ(home.levelLabel->text->GetText(), "Level 2");
 }
 
+// The list marks the level the player is on (a rim round its card) and every level cleared (a
+// medal), as they stand each time the home screen shows.
+TEST_F(BuiltHomeTest, TheLevelListMarksTheCurrentLevelAndTheClearedOnes) {
+    Build(3, /*withLoader=*/true);
+    auto cellOf = [&](int level) {  // data index 0 is the last level
+        return dynamic_cast<HomeCellView*>(home.levelList->VisibleCell(static_cast<int>(levels.size()) - 1 - level));
+    };
+    auto marks = [&] {
+        std::vector<std::pair<bool, bool>> out;  // (current, cleared) of levels 0, 1, 2
+        for (int level = 0; level < 3; ++level) {
+            HomeCellView* cell = cellOf(level);
+            out.emplace_back(cell && cell->currentImage->Enabled(), cell && cell->completedImage->Enabled());
+        }
+        return out;
+    };
+    using Marks = std::vector<std::pair<bool, bool>>;
+    Tap(*home.selectors[0]);
+    Seconds(0.4f);
+    ASSERT_EQ(home.levelList->VisibleCellCount(), 3);
+    EXPECT_EQ(marks(), (Marks{{true, false}, {false, false}, {false, false}})) << "a new player is on the first level";
+
+    // Level 1 cleared and level 2 reached, as the game records them.
+    LevelCompletion::MarkCleared(0);
+    engine::PrefsStore::Instance().SetInt(LevelLoader::kGlobalLevelIndexKey, 1);
+    ui.homePage->Hide(true);
+    ui.homePage->Show(true);
+    Seconds(0.1f);
+    EXPECT_EQ(marks(), (Marks{{false, true}, {true, false}, {false, false}}));
+    // Going back to play level 1 again keeps its medal.
+    Tap(*cellOf(0));
+    ui.homePage->Hide(true);
+    ui.homePage->Show(true);
+    Seconds(0.1f);
+    EXPECT_EQ(marks(), (Marks{{true, true}, {false, false}, {false, false}}));
+}
+
 TEST_F(BuiltHomeTest, ThePlayButtonAnnouncesTheWishToPlay) {
     Build();
     int presses = 0;
@@ -506,11 +544,12 @@ TEST_F(BuiltHomeTest, TheRulesWalkThroughReplaysAtEveryVisitAndOnRequest) {
     Build();
     Tap(*home.selectors[2]);
     Seconds(0.4f);
-    ASSERT_EQ(home.howToPlay->SubPages().size(), 3u);
+    const size_t cards = HomeUiLayout{}.rulesCards.size();
+    ASSERT_EQ(home.howToPlay->SubPages().size(), cards);
     EXPECT_TRUE(home.howToPlay->IsVisible());
     EXPECT_TRUE(home.howToPlay->SubPages()[0]->IsVisible());
-    for (int i = 0; i < 3; ++i) {
-        Tap(*home.howToPlay->SubPages()[static_cast<size_t>(i)]->button);
+    for (size_t i = 0; i < cards; ++i) {
+        Tap(*home.howToPlay->SubPages()[i]->button);
         Seconds(0.3f);
     }
     EXPECT_FALSE(home.howToPlay->IsVisible()) << "after the last card the walk-through hides";

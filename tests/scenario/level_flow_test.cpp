@@ -20,6 +20,7 @@
 #include "framework/level/PlayerController.h"
 #include "framework/data/LevelData.h"
 #include "framework/data/LevelDataContainer.h"
+#include "framework/level/LevelCompletion.h"
 #include "framework/level/LevelLoader.h"
 #include "framework/level/assets/AssetDatabase.h"
 #include "framework/ui/CallbackButtons.h"
@@ -305,9 +306,11 @@ TEST_P(RestartMidLevel, ReloadsTheLevelWithAnEmptyRowAndEveryCharacterBackInPlac
     // The character that was walking never arrives, and the level plays to its end as new.
     world->StepSeconds(3.0f);
     EXPECT_TRUE(world->Row().empty());
+    EXPECT_FALSE(_LMR::LevelCompletion::IsCleared(_LMR::LevelLoader::GlobalLevelIndex()));
     ASSERT_TRUE(world->PlayScript(taps, Seconds(120)));
     ASSERT_TRUE(world->StepUntil([&] { return world->Driver().Won(); }, Seconds(10)));
     EXPECT_EQ(world->State(), _LMR::GameState::EndWin);
+    EXPECT_TRUE(_LMR::LevelCompletion::IsCleared(_LMR::LevelLoader::GlobalLevelIndex())) << "the level list will show its medal";
 }
 
 INSTANTIATE_TEST_SUITE_P(

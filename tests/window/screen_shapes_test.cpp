@@ -8,6 +8,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "engine/core/GameObject.h"
@@ -26,7 +27,9 @@
 #include "framework/ui/UIPageFade.h"
 #include "framework/ui/UIPageSelector.h"
 #include "framework/ui/UIPageSlide.h"
+#include "game/PipeObstacle.h"
 #include "game/StackBoardFraming.h"
+#include "engine/render/WorldText.h"
 #include "window/support/GameWindowTest.h"
 #include "window/support/Pixels.h"
 
@@ -36,6 +39,7 @@ using namespace gamewindow;
 namespace {
 
 constexpr float kTouchPoints = 44.0f;
+constexpr float kReadableContrast = 4.5f;
 
 struct Shape {
     const char* name;
@@ -93,6 +97,7 @@ protected:
 
         std::vector<std::pair<const Selectable*, Rect>> targets;
         std::vector<std::pair<const GameObject*, Rect>> texts;
+        float lowestContrast = 21.0f;
         for (const UiDrawItem& item : items) {
             Rect r = item.screenRect;
             const GameObject& o = item.graphic->gameObject();
@@ -111,9 +116,21 @@ protected:
                 EXPECT_GE(std::min(r.width, r.height), kTouchPoints) << o.Name() << " is too small to touch";
                 targets.emplace_back(selectable, r);
             }
-            if (dynamic_cast<const Text*>(item.graphic) && !static_cast<const Text*>(item.graphic)->GetText().empty())
+            if (dynamic_cast<const Text*>(item.graphic) && !static_cast<const Text*>(item.graphic)->GetText().empty()) {
                 texts.emplace_back(&o, r);
+                // Readable: the glyphs stand out from what is drawn around them by 4.5 : 1.
+                const Color colour = item.graphic->GetColor();
+                if (item.alpha > 0.95f && colour.a > 0.95f && r.width >= 2.0f && r.height >= 2.0f) {  // not scaled away
+                    const DrawnText drawn = MeasureText(image, r, colour);
+                    EXPECT_GE(drawn.ratio, kReadableContrast)
+                        << "text " << o.Name() << " (\"" << static_cast<const Text*>(item.graphic)->GetText() << "\"): "
+                        << drawn.glyphPixels << " glyph pixels on " << drawn.background.r << "," << drawn.background.g << ","
+                        << drawn.background.b << " rect " << r.x << "," << r.y << " " << r.width << "x" << r.height << " colour " << colour.r << "," << colour.g << "," << colour.b;
+                    lowestContrast = std::min(lowestContrast, drawn.ratio);
+                }
+            }
         }
+        RecordProperty(page + "_lowest_text_contrast", std::to_string(lowestContrast));
         for (size_t i = 0; i < targets.size(); ++i)
             for (size_t j = i + 1; j < targets.size(); ++j)
                 if (targets[i].first != targets[j].first) {
@@ -185,10 +202,61 @@ TEST_P(ScreenShapesTest, EveryPageFitsTheWindowAndKeepsTheBoardInView) {
     ASSERT_EQ(tabs.size(), 3u);  // Levels, Play, Rules
     const GameObject* bar = tabs[0]->transform().Parent() ? &tabs[0]->transform().Parent()->gameObject() : nullptr;
     ASSERT_NE(bar, nullptr);
+    CheckPage("home_play", {&tabs[1]->CorrespondingPage()->gameObject(), bar}, true);
     ClickButton(*tabs[0]);
     ASSERT_TRUE(UntilPageShown(tabs[0]->CorrespondingPage()));
     CheckPage("home_levels", {&tabs[0]->CorrespondingPage()->gameObject(), bar}, false);
+    ClickButton(*tabs[2]);
+    ASSERT_TRUE(UntilPageShown(tabs[2]->CorrespondingPage()));
+    ASSERT_TRUE(window->Frames(60));  // the walk-through's first card fades in
+    CheckPage("home_rules", {&tabs[2]->CorrespondingPage()->gameObject(), bar}, false);
     EXPECT_EQ(Errors(), "");
+}
+
+// A pipe's counter of groups left reads at a glance: on the pipe's own top, inside its picture
+// (never over the figure behind), 4.5 : 1 against what is drawn around it.
+class PipeCounterTest : public GameWindowTest {};
+
+TEST_F(PipeCounterTest, TheCounterLiesOnThePipeAndReadsAgainstIt) {
+    app::Options options = DefaultOptions();
+    options.level = 18;  // Main19: the first level with pipes
+    OPEN_GAME_OR_RETURN(options);
+    ASSERT_TRUE(window->UntilIdle());
+    ASSERT_TRUE(window->Frames(30));
+    std::vector<PipeObstacle*> pipes;
+    window->Game().GetScene().FindComponents(pipes);
+    ASSERT_FALSE(pipes.empty());
+    const RgbaImage image = window->Picture("pipe_counter");
+    for (PipeObstacle* pipe : pipes) {
+        const WorldText* counter = pipe->Text();
+        ASSERT_NE(counter, nullptr);
+        ASSERT_FALSE(counter->GetText().empty());
+        // The pipe's top on screen: its cap's rim, seen from the camera.
+        Transform* model = pipe->transform().Find("Model");
+        ASSERT_NE(model, nullptr);
+        Transform* cap = model->Find("Cap");
+        ASSERT_NE(cap, nullptr);
+        const Vec3 centre = cap->Position();
+        const float radius = cap->LossyScale().x * 0.5f;
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (int i = 0; i < 16; ++i) {
+            const float angle = static_cast<float>(i) * 3.14159265f / 8.0f;
+            const Vec2 p = window->ScreenPointOf(centre + Vec3(std::cos(angle) * radius, 0.0f, std::sin(angle) * radius));
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        }
+        const Rect top{x0, y0, x1 - x0, y1 - y0};
+        SCOPED_TRACE(pipe->gameObject().Name() + " showing " + counter->GetText());
+        // It lies on the top, and its letters fit inside the top's rim: the one or two digits of
+        // a counter are at most 1.2 letter heights wide.
+        EXPECT_NEAR(counter->transform().Position().y, centre.y, 0.05f) << "the counter lies on the pipe's top";
+        EXPECT_LT(glm::length(Vec2(counter->transform().Position().x - centre.x, counter->transform().Position().z - centre.z)), 0.01f);
+        EXPECT_LT(counter->Size() * 1.2f * 0.5f * counter->transform().LossyScale().x, radius)
+            << "the counter is wider than the pipe's top";
+        const DrawnText drawn = MeasureText(image, top, counter->GetColor());
+        EXPECT_GE(drawn.glyphPixels, 20) << "the counter is drawn";
+        EXPECT_GE(drawn.ratio, kReadableContrast) << "on " << drawn.background.r << "," << drawn.background.g << "," << drawn.background.b;
+        RecordProperty("pipe_counter_contrast", std::to_string(drawn.ratio));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapesTest,

@@ -18,6 +18,12 @@ Shape FullCard(const Canvas& c, float radius) {
 
 // A level card: a face over a darker lip along its bottom edge, so the card seems to stand up
 // from the list. Tinted by the card colour; the greys only shade it.
+// A card's outline alone, to lay over a card.
+void DrawCellRim(Canvas& c) {
+    const Shape card = FullCard(c, 40.0f);
+    c.Fill(Subtract(card, Grow(card, -14.0f)), Grey(1.0f));
+}
+
 void DrawCell(Canvas& c, bool selected) {
     constexpr float kRadius = 40.0f, kLip = 10.0f;
     const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
@@ -48,6 +54,7 @@ std::vector<SpriteRecipe> ShapeSprites() {
          [](Canvas& c) { c.Fill(Circle({128.0f, 128.0f}, 128.0f - kBorder), Grey(1.0f)); }},
         {HomeSprites::kCell, 512, 152, 512.0f, SpriteKind::Tinted, [](Canvas& c) { DrawCell(c, false); }},
         {HomeSprites::kCellSelected, 512, 152, 512.0f, SpriteKind::Tinted, [](Canvas& c) { DrawCell(c, true); }},
+        {HomeSprites::kCellRim, 512, 152, 512.0f, SpriteKind::Tinted, [](Canvas& c) { DrawCellRim(c); }},
     };
 }
 

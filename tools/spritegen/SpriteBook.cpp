@@ -4,7 +4,7 @@ namespace spritegen {
 
 std::vector<SpriteRecipe> AllSprites() {
     std::vector<SpriteRecipe> all;
-    for (auto* group : {&ShapeSprites, &IconSprites, &PictureSprites, &EmojiSprites})
+    for (auto* group : {&ShapeSprites, &IconSprites, &PictureSprites, &EmojiSprites, &RulesSprites})
         for (SpriteRecipe& recipe : (*group)()) all.push_back(std::move(recipe));
     return all;
 }

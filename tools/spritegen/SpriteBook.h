@@ -32,6 +32,7 @@ std::vector<SpriteRecipe> ShapeSprites();
 std::vector<SpriteRecipe> IconSprites();
 std::vector<SpriteRecipe> PictureSprites();
 std::vector<SpriteRecipe> EmojiSprites();
+std::vector<SpriteRecipe> RulesSprites();
 // All of the above, in a fixed order.
 std::vector<SpriteRecipe> AllSprites();
 

@@ -7,6 +7,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/data/LevelData.h"
+#include "framework/level/LevelCompletion.h"
+#include "framework/level/LevelLoader.h"
 #include "framework/ui/HomeCellData.h"
 
 namespace _LMR {
@@ -48,6 +50,8 @@ void HomeCellView::RefreshCellView() {
     if (engine::Text* name = levelNameText.Get())
         name->SetText(_data->LevelData != nullptr ? _data->LevelData->Name() : std::string());
     OnSelectedChanged(_data->Selected());
+    if (engine::Image* current = currentImage.Get()) current->SetEnabled(_data->LevelIndex == LevelLoader::GlobalLevelIndex());
+    if (engine::Image* cleared = completedImage.Get()) cleared->SetEnabled(LevelCompletion::IsCleared(_data->LevelIndex));
 }
 
 void HomeCellView::OnSelectedChanged(bool selected) {

@@ -1,7 +1,7 @@
 #pragma once
 // One cell of the home screen's level list: the level's number (counted from 0) and its name on
-// a background that changes with the selection. The whole cell is a button; a press tells the
-// selector through `Selected`.
+// a background that changes with the selection, and marks for the level the player is on and the
+// levels already cleared. The whole cell is a button; a press tells the selector through `Selected`.
 //
 // The list reuses cells while scrolling: SetData hands the cell another record, and the cell
 // stops listening to the old one. The records are shared with the selector, so a cell still
@@ -37,6 +37,10 @@ public:
     engine::Ref<engine::Image> selectedImage;
     engine::Ref<engine::Text> levelNumberText;
     engine::Ref<engine::Text> levelNameText;
+    // Optional marks, shown at every refresh: the level the player is on (the saved global level
+    // index) and a level already cleared (LevelCompletion).
+    engine::Ref<engine::Image> currentImage;
+    engine::Ref<engine::Image> completedImage;
 
     // Called with the cell when its button is pressed; one callback, set by the selector.
     CellViewSelectedDelegate Selected;

@@ -23,4 +23,19 @@ std::function<bool(const engine::Color&)> Near(engine::Color colour, float toler
 // A test: a near-white pixel (text and icons are drawn white).
 std::function<bool(const engine::Color&)> Whitish(float minimum = 0.85f);
 
+// The contrast ratio of two colours as screen readers count it: (L1 + 0.05) / (L2 + 0.05) of
+// their relative luminances, lighter over darker (1 to 21).
+float ContrastRatio(const engine::Color& a, const engine::Color& b);
+
+// Text as drawn: where its glyphs are (pixels within a small distance of the text's colour,
+// inside `screen`), the colour most of the pixels around them show (the glyphs' background, the
+// soft glyph edges left out), and the contrast between the two. ratio 0: no glyph found.
+struct DrawnText {
+    int glyphPixels = 0;
+    engine::Rect glyphs{};
+    engine::Color background{};
+    float ratio = 0.0f;
+};
+DrawnText MeasureText(const engine::RgbaImage& image, const engine::Rect& screen, const engine::Color& text);
+
 }  // namespace gamewindow
