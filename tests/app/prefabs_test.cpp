@@ -191,7 +191,7 @@ TEST_F(PrefabsTest, EveryEntityTypesPrefabCarriesTheComponentsTheGameExpects) {
             ASSERT_NE(pipe, nullptr);
             ASSERT_NE(pipe->Visual(), nullptr);
             ASSERT_NE(pipe->Text(), nullptr);
-            EXPECT_TRUE(pipe->Text()->FaceCamera());
+            EXPECT_FALSE(pipe->Text()->FaceCamera()) << "the counter lies on the pipe's top";
             EXPECT_FALSE(pipe->Text()->transform().IsChildOf(&pipe->Visual()->transform()))
                 << "the counter does not turn with the model";
         } else if (type->PrefabName() == "Wall") {

@@ -45,6 +45,7 @@ const std::vector<Expected>& ExpectedSprites() {
             {UiSprites::kCircle, 256, 256, Look::WhiteShape},
             {HomeSprites::kCell, 512, 152, Look::GreyCard},
             {HomeSprites::kCellSelected, 512, 152, Look::GreyCard},
+            {HomeSprites::kCellRim, 512, 152, Look::WhiteShape},
             {UiSprites::kConfettiPattern, 256, 256, Look::Pattern},
             {HomeSprites::kCoin, 128, 128, Look::Picture},
         };
@@ -57,7 +58,8 @@ const std::vector<Expected>& ExpectedSprites() {
         for (const char* picture : {UiSprites::kWinPictureTrophy, UiSprites::kWinPictureCrown,
                                     UiSprites::kWinPictureMedal, UiSprites::kWinPictureStars, UiSprites::kWinEmojiHappy,
                                     UiSprites::kWinEmojiCool, UiSprites::kWinEmojiLove, UiSprites::kWinEmojiWow,
-                                    UiSprites::kLosePicture})
+                                    UiSprites::kLosePicture, HomeSprites::kRulesTap, HomeSprites::kRulesMatch,
+                                    HomeSprites::kRulesBox, HomeSprites::kRulesPipe, HomeSprites::kRulesWall})
             list.push_back({picture, 256, 256, Look::Picture});
         return list;
     }();

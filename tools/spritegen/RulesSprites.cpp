@@ -68,7 +68,7 @@ void DrawTap(Canvas& c) {
     const Color colours[3][3] = {{kRed, kBlue, kGreen}, {kGreen, kRed, kBlue}, {kBlue, kGreen, kRed}};
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 3; ++x) Figure(c, CellAt(x, y), colours[y][x], y > 0);
-    ArrowAlong(c, {CellAt(1, 0) + Vec2{0.0f, 9.0f}, {50.0f, 94.0f}});
+    ArrowAlong(c, {CellAt(1, 0) + Vec2{0.0f, 9.0f}, {50.0f, 89.0f}});
     // The finger's touch: rings round the tapped stack.
     c.Fill(Outline(Circle(CellAt(1, 0), 10.5f), 1.4f), Grey(1.0f, 0.9f));
     Twinkle(c, {80.0f, 88.0f}, 5.0f);
@@ -106,7 +106,7 @@ void DrawBox(Canvas& c) {
     Twinkle(c, {20.0f, 30.0f}, 6.0f);
     Twinkle(c, {58.0f, 32.0f}, 5.0f);
     Figure(c, {78.0f, 58.0f}, kPink);
-    ArrowAlong(c, {{78.0f, 68.0f}, {78.0f, 92.0f}});
+    ArrowAlong(c, {{78.0f, 68.0f}, {78.0f, 88.0f}});
 }
 
 // A pipe fills the cell in front of it each time that cell is emptied; the dots are the groups left.
@@ -143,7 +143,7 @@ void DrawWall(Canvas& c) {
     Figure(c, CellAt(1, 1), kOrange);
     Figure(c, CellAt(2, 2), kCyan, true);
     ArrowAlong(c, {CellAt(1, 1) + Vec2{-6.0f, 3.0f}, CellAt(0, 1) + Vec2{2.0f, 6.0f}, CellAt(0, 0) + Vec2{3.0f, 6.0f},
-                   {44.0f, 88.0f}, {50.0f, 95.0f}});
+                   {44.0f, 84.0f}, {50.0f, 89.0f}});
 }
 
 SpriteRecipe Rules(const char* name, void (*draw)(Canvas&)) {
