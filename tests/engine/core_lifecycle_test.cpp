@@ -267,3 +267,42 @@ TEST_F(LifecycleTest, SceneServicesAreFoundByTypeAndGoWithTheirComponent) {
     EXPECT_EQ(scene.Service<Row>(), nullptr);
 }
 }  // namespace
+
+namespace {
+struct LateOnly : engine::Component {
+    void LateUpdate() override { g_calls.push_back("late.LateUpdate"); }
+};
+struct Spawner : engine::Component {
+    bool spawned = false;
+    void Update() override {
+        g_calls.push_back("spawner.Update");
+        if (spawned) return;
+        spawned = true;
+        GetScene().CreateObject("new")->AddComponent<Recorder>("new");
+    }
+};
+
+// Components whose hooks are the empty defaults stop being called for them, which must not
+// change the order of the others: creation order, newcomers last, destroyed ones gone.
+TEST_F(LifecycleTest, UpdatesKeepCreationOrderWhileComponentsWithoutThemDropOut) {
+    Scene scene;
+    scene.CreateObject("a")->AddComponent<Recorder>("a");
+    scene.CreateObject("plain")->AddComponent<Component>();
+    scene.CreateObject("late")->AddComponent<LateOnly>();
+    scene.CreateObject("spawner")->AddComponent<Spawner>();
+    GameObject* b = scene.CreateObject("b");
+    b->AddComponent<Recorder>("b");
+    FrameLoop loop(scene, clock);
+    loop.Step();
+    g_calls.clear();
+    loop.Step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"new.Start", "a.Update", "spawner.Update", "b.Update", "new.Update",
+                                                 "a.LateUpdate", "late.LateUpdate", "b.LateUpdate", "new.LateUpdate"}));
+    scene.Destroy(b);
+    loop.Step();
+    g_calls.clear();
+    loop.Step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Update", "spawner.Update", "new.Update", "a.LateUpdate",
+                                                 "late.LateUpdate", "new.LateUpdate"}));
+}
+}  // namespace

@@ -49,8 +49,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // A component that does not override Update or LateUpdate is no longer called for it: the
+    // base versions only note that they were reached. (So an override never calls these two.)
+    virtual void Update() { _overridesUpdate = false; }
+    virtual void LateUpdate() { _overridesLateUpdate = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
@@ -68,6 +70,8 @@ private:
     bool _startQueued = false;
     bool _isEnabledNow = false;  // OnEnable ran and OnDisable has not
     bool _destroyed = false;
+    bool _overridesUpdate = true;  // until the base version runs
+    bool _overridesLateUpdate = true;
 };
 
 }  // namespace engine

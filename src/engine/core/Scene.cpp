@@ -52,7 +52,11 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
     return o;
 }
 
-void Scene::Register(Component* c) { _components.push_back(c); }
+void Scene::Register(Component* c) {
+    _components.push_back(c);
+    _updaters.push_back(c);
+    _lateUpdaters.push_back(c);
+}
 
 void Scene::QueueStart(Component* c) {
     if (c->_startQueued || c->_started) return;
@@ -97,20 +101,26 @@ void Scene::RunStarts() {
     _pendingStarts.resize(std::min(kept, _pendingStarts.size()));
 }
 
-void Scene::RunUpdates() {
-    const size_t count = _components.size();
+template <typename Hook, typename Overrides>
+void Scene::RunHook(std::vector<Component*>& list, Hook hook, Overrides overrides) {
+    // By index: a hook may create components, which appends to the list.
+    const size_t count = list.size();
+    size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
-        Component* c = _components[i];
-        if (c->_started && c->_isEnabledNow && !c->_destroyed) c->Update();
+        Component* c = list[i];
+        if (c->_started && c->_isEnabledNow && !c->_destroyed) (c->*hook)();
+        if (overrides(*c)) list[kept++] = c;
     }
+    for (size_t i = count; i < list.size(); ++i) list[kept++] = list[i];
+    list.resize(kept);
+}
+
+void Scene::RunUpdates() {
+    RunHook(_updaters, &Component::Update, [](const Component& c) { return c._overridesUpdate; });
 }
 
 void Scene::RunLateUpdates() {
-    const size_t count = _components.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = _components[i];
-        if (c->_started && c->_isEnabledNow && !c->_destroyed) c->LateUpdate();
-    }
+    RunHook(_lateUpdaters, &Component::LateUpdate, [](const Component& c) { return c._overridesLateUpdate; });
 }
 
 void Scene::SendApplicationFocus(bool hasFocus) {
@@ -164,6 +174,8 @@ void Scene::RunDestruction() {
     _hasDestroyed = false;
     auto dead = [](Component* c) { return c->_destroyed; };
     _components.erase(std::remove_if(_components.begin(), _components.end(), dead), _components.end());
+    _updaters.erase(std::remove_if(_updaters.begin(), _updaters.end(), dead), _updaters.end());
+    _lateUpdaters.erase(std::remove_if(_lateUpdaters.begin(), _lateUpdaters.end(), dead), _lateUpdaters.end());
     _pendingStarts.erase(std::remove_if(_pendingStarts.begin(), _pendingStarts.end(), dead), _pendingStarts.end());
     for (auto& o : _objects) {
         if (o->_destroyed) {

@@ -92,6 +92,10 @@ private:
     void QueueStart(Component* c);
     void DestroyRecursive(GameObject* object);
     void DestroyComponent(Component* c);
+    // Calls `hook` of every started, enabled, live component of `list`; drops those that do not
+    // override it. Components created meanwhile join the list after the ones called.
+    template <typename Hook, typename Overrides>
+    void RunHook(std::vector<Component*>& list, Hook hook, Overrides overrides);
 
     struct ServiceSlot {
         std::type_index type;
@@ -102,6 +106,10 @@ private:
     std::vector<ServiceSlot> _services;
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _components;  // creation order
+    // The components whose Update / LateUpdate may do something, in creation order: each
+    // component is dropped from its list once its hook turns out to be the empty base version.
+    std::vector<Component*> _updaters;
+    std::vector<Component*> _lateUpdaters;
     std::vector<Component*> _pendingStarts;
     std::unique_ptr<ObjectPool> _pool;
     RoutineScheduler _routines;
