@@ -92,10 +92,11 @@ void CharacterAnimation::LateUpdate() {
             _seenRebindCount = animator->RebindCount();
             ResetToRest();
         }
+        ResolveParameters(*animator);
         ReadTriggers(now);
     }
-    const bool moving = animator != nullptr && animator->GetBool(kIsMoving);
-    const bool ready = animator == nullptr || animator->GetBool(kIsReady);
+    const bool moving = animator != nullptr && animator->GetBool(_isMovingParameter);
+    const bool ready = animator == nullptr || animator->GetBool(_isReadyParameter);
     UpdateWalk(now, moving);
 
     const float durations[kClipCount] = {_settings.popDuration, _settings.openDuration, _settings.matchDuration,
@@ -109,10 +110,20 @@ void CharacterAnimation::LateUpdate() {
     ApplyPose();
 }
 
+void CharacterAnimation::ResolveParameters(const engine::Animator& animator) {
+    if (&animator == _resolvedAnimator && animator.Parameters().size() == _resolvedParameterCount) return;
+    _resolvedAnimator = &animator;
+    _resolvedParameterCount = animator.Parameters().size();
+    _isMovingParameter = animator.ParameterIndex(kIsMoving);
+    _isReadyParameter = animator.ParameterIndex(kIsReady);
+    for (int i = 0; i < kClipCount; ++i)
+        _triggerParameters[static_cast<size_t>(i)] = animator.ParameterIndex(TriggerName(static_cast<Clip>(i)));
+}
+
 void CharacterAnimation::ReadTriggers(float now) {
     engine::Animator& animator = *_animator;
     for (int i = 0; i < kClipCount; ++i)
-        if (animator.ConsumeTrigger(TriggerName(static_cast<Clip>(i)))) _clipStart[i] = now;
+        if (animator.ConsumeTrigger(_triggerParameters[static_cast<size_t>(i)])) _clipStart[i] = now;
 }
 
 void CharacterAnimation::UpdateWalk(float now, bool moving) {

@@ -101,6 +101,8 @@ protected:
 
 private:
     void ReadTriggers(float now);
+    // Looks the controller's parameters up by name once (again when it offers new ones).
+    void ResolveParameters(const engine::Animator& animator);
     void UpdateWalk(float now, bool moving);
     Pose Evaluate(float now, bool ready) const;
     void ApplyPose();
@@ -115,6 +117,12 @@ private:
 
     std::array<float, kClipCount> _clipStart{-1.0f, -1.0f, -1.0f, -1.0f, -1.0f};  // -1: not playing
     int _seenRebindCount = -1;
+    // Parameter indices of the controller they were looked up in.
+    const engine::Animator* _resolvedAnimator = nullptr;
+    size_t _resolvedParameterCount = 0;
+    int _isMovingParameter = -1;
+    int _isReadyParameter = -1;
+    std::array<int, kClipCount> _triggerParameters{-1, -1, -1, -1, -1};
     bool _wasMoving = false;
     float _walkStart = 0.0f;
     float _walkWeight = 0.0f;

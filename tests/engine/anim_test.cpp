@@ -154,3 +154,32 @@ TEST_F(AnimatorTest, ParametersItDoesNotOfferChangeNothingAndWarn) {
 }
 
 }  // namespace
+
+namespace {
+// Callers that ask every frame look a name up once and use its index from then on.
+TEST_F(AnimatorTest, ParametersAnsweredByIndexAsByName) {
+    const int moving = animator->ParameterIndex("IsMoving");
+    const int open = animator->ParameterIndex("Open");
+    ASSERT_GE(moving, 0);
+    ASSERT_GE(open, 0);
+    EXPECT_EQ(animator->ParameterIndex("Dance"), -1);
+
+    animator->SetBool("IsMoving", true);
+    EXPECT_TRUE(animator->GetBool(moving));
+    EXPECT_FALSE(animator->GetBool(open)) << "a trigger is no bool";
+    animator->SetTrigger("Open");
+    EXPECT_FALSE(animator->ConsumeTrigger(moving)) << "a bool is no trigger";
+    EXPECT_TRUE(animator->ConsumeTrigger(open));
+    EXPECT_FALSE(animator->ConsumeTrigger(open));
+    // Unknown or stale indices answer like unknown names.
+    for (int index : {-1, 7, 1000}) {
+        EXPECT_FALSE(animator->GetBool(index)) << index;
+        EXPECT_FALSE(animator->ConsumeTrigger(index)) << index;
+    }
+    // Declaring again keeps the place; a new parameter goes after the others.
+    animator->AddBool("IsMoving", false);
+    animator->AddTrigger("Dance");
+    EXPECT_EQ(animator->ParameterIndex("IsMoving"), moving);
+    EXPECT_EQ(animator->ParameterIndex("Dance"), 7);
+}
+}  // namespace

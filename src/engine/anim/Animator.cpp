@@ -64,8 +64,12 @@ void Animator::SetBool(std::string_view name, bool value) {
 
 bool Animator::GetBool(std::string_view name) const {
     // Read every frame by the renderer, so a missing parameter is not worth a warning here.
-    const int i = Find(name);
-    return i >= 0 && _declared[static_cast<size_t>(i)].type == AnimatorParameterType::Bool && _state[static_cast<size_t>(i)].value;
+    return GetBool(Find(name));
+}
+
+bool Animator::GetBool(int i) const {
+    if (i < 0 || static_cast<size_t>(i) >= _declared.size()) return false;
+    return _declared[static_cast<size_t>(i)].type == AnimatorParameterType::Bool && _state[static_cast<size_t>(i)].value;
 }
 
 void Animator::SetTrigger(std::string_view name) {
@@ -90,9 +94,10 @@ bool Animator::IsTriggerSet(std::string_view name) const {
     return i >= 0 && _state[static_cast<size_t>(i)].triggered;
 }
 
-bool Animator::ConsumeTrigger(std::string_view name) {
-    const int i = Find(name);
-    if (i < 0 || !_state[static_cast<size_t>(i)].triggered) return false;
+bool Animator::ConsumeTrigger(std::string_view name) { return ConsumeTrigger(Find(name)); }
+
+bool Animator::ConsumeTrigger(int i) {
+    if (i < 0 || static_cast<size_t>(i) >= _state.size() || !_state[static_cast<size_t>(i)].triggered) return false;
     _state[static_cast<size_t>(i)].triggered = false;
     return true;
 }

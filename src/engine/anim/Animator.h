@@ -51,6 +51,14 @@ public:
     std::span<const AnimatorParameter> Parameters() const { return _declared; }
     bool HasParameter(std::string_view name) const { return Find(name) >= 0; }
 
+    // The index of a parameter for the by-index calls below, or -1 when it is not offered. An
+    // index stays valid for the controller's life: declaring a name again keeps its place and
+    // nothing is ever removed. Callers that ask every frame look their names up once.
+    int ParameterIndex(std::string_view name) const { return Find(name); }
+    // By index: false for -1 or a parameter of the other kind, as by name.
+    bool GetBool(int parameter) const;
+    bool ConsumeTrigger(int parameter);
+
     void SetBool(std::string_view name, bool value);
     // False for a parameter the controller does not offer.
     bool GetBool(std::string_view name) const;
