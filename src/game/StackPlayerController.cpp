@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <span>
 
 #include "engine/camera/Camera.h"
@@ -15,6 +17,7 @@
 #include "game/StackCharacter.h"
 #include "game/StackGridCell.h"
 #include "game/StackGridManager.h"
+#include "game/StackManager.h"
 #include "game/StackSoundManager.h"
 
 void StackPlayerController::RefuseBlockedStack(const std::vector<_LMR::GridEntity*>& stack) {
@@ -25,6 +28,90 @@ void StackPlayerController::RefuseBlockedStack(const std::vector<_LMR::GridEntit
     if (_LMR::HapticsManager* haptics = _LMR::HapticsManager::Instance()) haptics->PlayPreset(engine::HapticPreset::SoftImpact);
 }
 
+namespace {
+
+// Adds the tap volumes of a list of characters.
+template <typename List>
+void AddColliders(const List& characters, std::vector<engine::BoxCollider*>& out) {
+    for (auto* entity : characters)
+        if (auto* character = dynamic_cast<StackCharacter*>(entity))
+            if (engine::BoxCollider* collider = character->Collider()) out.push_back(collider);
+}
+
+}  // namespace
+
+float StackPlayerController::RayLength(const engine::Camera& camera, const engine::Ray& ray) const {
+    // The ray starts on the near plane; the far plane lies (far - near) ahead along the view axis.
+    const engine::Vec3 forward = camera.transform().Rotation() * engine::Vec3(0.0f, 0.0f, 1.0f);
+    const float along = glm::dot(glm::normalize(ray.direction), forward);
+    const float reach = along > 1e-4f ? (camera.FarClip() - camera.NearClip()) / along : camera.FarClip();
+    return std::max(_maxDistanceRay, reach);
+}
+
+engine::BoxCollider* StackPlayerController::FirstHit(const engine::Ray& ray, float length) {
+    const std::span<engine::RaycastHit> results(_results);
+    const int hits = GatherCandidates(StackGridManager::Instance(), ray, length)
+                         ? engine::Physics::RaycastAmong(_candidates, ray, results, length, _interactableLayer)
+                         : engine::Physics::Raycast(ray, results, length, _interactableLayer);
+    return hits > 0 ? _results[0].collider.Get() : nullptr;
+}
+
+bool StackPlayerController::GatherCandidates(const StackGridManager* grid, const engine::Ray& ray, float length) {
+    _candidates.clear();
+    if (grid == nullptr || grid->Width() <= 0 || grid->Height() <= 0 || grid->GridCellSize() != 1 ||
+        grid->Cells().size() != static_cast<size_t>(grid->Width()) * static_cast<size_t>(grid->Height()))
+        return false;
+    const int width = grid->Width(), height = grid->Height();
+    // Board coordinates on the ground: cell (x, y) covers [x, x + 1) x [y, y + 1).
+    const engine::Vec3 first = grid->GetCell(0, 0)->transform().Position();
+    const float u0 = ray.origin.x - first.x + 0.5f, v0 = ray.origin.z - first.z + 0.5f;
+    const engine::Vec3 direction = glm::normalize(ray.direction) * length;
+    const float du = direction.x, dv = direction.z;
+
+    // The part of the ground track over the board (t from 0 at the origin to 1 at the far end).
+    float t0 = 0.0f, t1 = 1.0f;
+    auto clip = [&](float p, float q) {  // keeps the t where p * t <= q
+        if (p == 0.0f) return q >= 0.0f;
+        const float t = q / p;
+        if (p < 0.0f) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+        return t0 <= t1;
+    };
+    const bool crosses = clip(-du, u0) && clip(du, static_cast<float>(width) - u0) && clip(-dv, v0) &&
+                         clip(dv, static_cast<float>(height) - v0);
+    if (crosses) {
+        // Cell by cell along the track.
+        const float ut = u0 + du * t0, vt = v0 + dv * t0;
+        int x = std::clamp(static_cast<int>(std::floor(ut)), 0, width - 1);
+        int y = std::clamp(static_cast<int>(std::floor(vt)), 0, height - 1);
+        const int stepX = du > 0.0f ? 1 : -1, stepY = dv > 0.0f ? 1 : -1;
+        const float inf = std::numeric_limits<float>::infinity();
+        const float deltaX = du != 0.0f ? std::abs(1.0f / du) : inf;
+        const float deltaY = dv != 0.0f ? std::abs(1.0f / dv) : inf;
+        float nextX = du != 0.0f ? t0 + (static_cast<float>(x + (stepX > 0 ? 1 : 0)) - ut) / du : inf;
+        float nextY = dv != 0.0f ? t0 + (static_cast<float>(y + (stepY > 0 ? 1 : 0)) - vt) / dv : inf;
+        while (x >= 0 && y >= 0 && x < width && y < height) {
+            if (const auto* cell = dynamic_cast<const StackGridCell*>(grid->GetCell(x, y)))
+                AddColliders(cell->Entities(), _candidates);
+            if (nextX > t1 && nextY > t1) break;
+            if (nextX < nextY) {
+                x += stepX;
+                nextX += deltaX;
+            } else {
+                y += stepY;
+                nextY += deltaY;
+            }
+        }
+    }
+    // Those that have left the board and wait at the exit or stand in the row.
+    if (const StackManager* manager = StackManager::Instance()) {
+        AddColliders(manager->PendingCharacters(), _candidates);
+        AddColliders(manager->CurrentStack(), _candidates);
+        AddColliders(manager->MatchList(), _candidates);
+    }
+    return true;
+}
+
 void StackPlayerController::OnFingerDown(const engine::TouchFinger& finger) {
     if (finger.isOverUi || finger.startedOverUi || BlockInput) return;
 
@@ -33,9 +120,7 @@ void StackPlayerController::OnFingerDown(const engine::TouchFinger& finger) {
     if (camera == nullptr) return;
 
     const engine::Ray ray = finger.GetRay(*camera);
-    if (engine::Physics::Raycast(ray, std::span<engine::RaycastHit>(_results), _maxDistanceRay, _interactableLayer) == 0)
-        return;
-    engine::BoxCollider* collider = _results[0].collider.Get();
+    engine::BoxCollider* collider = FirstHit(ray, RayLength(*camera, ray));
     if (collider == nullptr) return;
     StackCharacter* character = collider->gameObject().GetComponent<StackCharacter>();
     // A leftover of a finished part (waiting to go back to the pool) no longer stands on this board.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,60 @@ TEST_F(PlayerInputTest, TapOnACharacterInTheRowLeavesTheNewStackOfItsOldCellAlon
     EXPECT_EQ(sent, 1);
     EXPECT_TRUE(green->CanBeClicked());
     EXPECT_EQ(world.At(0, 0), green);
+}
+
+}  // namespace player_input_test
+
+namespace player_input_test {
+
+// However far the camera pulls back for a big board, a tap reaches what it shows: the ray goes
+// as far as the camera sees, not just the authored length.
+TEST_F(PlayerInputTest, TapsReachWhateverTheCameraSees) {
+    LoadSingle({{"...", "...", ".R."}});
+    world.camera->transform().SetPosition(Vec3(0.0f, 180.0f, -30.0f));
+    world.camera->transform().LookAt(Vec3(0.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f));
+    world.camera->SetClipPlanes(0.3f, 120.0f);  // the board lies beyond the far plane
+    world.Tap(1, 0);
+    EXPECT_EQ(sent, 0);
+    world.camera->SetClipPlanes(0.3f, 1000.0f);  // now within it, though beyond the authored 100 units
+    world.Tap(1, 0);
+    EXPECT_EQ(sent, 1);
+}
+
+// The tap ray is only cast at the stacks of the cells it crosses: on crowded, tall boards seen
+// from anywhere it must meet the same tap volume first as a ray cast at every collider.
+TEST_F(PlayerInputTest, TheCellsTheRayCrossesHoldTheFirstCharacterItMeets) {
+    std::mt19937 rng(77u);
+    const char* codes = "RGBY.";
+    int hits = 0;
+    for (int round = 0; round < 6; ++round) {
+        const int width = 3 + round, height = 2 + round;
+        std::vector<std::vector<std::string>> layers(3);
+        for (auto& layer : layers)
+            for (int y = 0; y < height; ++y) {
+                std::string row;
+                for (int x = 0; x < width; ++x) row += codes[std::uniform_int_distribution<int>(0, 4)(rng)];
+                layer.push_back(row);
+            }
+        LoadSingle(layers);
+        for (int view = 0; view < 40; ++view) {
+            std::uniform_real_distribution<float> around(-20.0f, 20.0f), up(2.0f, 25.0f);
+            world.camera->transform().SetPosition(Vec3(around(rng), up(rng), around(rng)));
+            world.camera->transform().LookAt(Vec3(0.0f), Vec3(0.0f, 1.0f, 0.0f));
+            for (int tap = 0; tap < 20; ++tap) {
+                const engine::Vec2 screen(std::uniform_real_distribution<float>(0.0f, 1080.0f)(rng),
+                                          std::uniform_real_distribution<float>(0.0f, 1920.0f)(rng));
+                const engine::Ray ray = world.camera->ScreenPointToRay(screen);
+                engine::RaycastHit expected;
+                const bool any = engine::Physics::Raycast(ray, expected, 100.0f,
+                                                          engine::LayerMask::GetMask(stack_test::kCharacterLayer));
+                ASSERT_EQ(world.input->FirstHit(ray, 100.0f), any ? expected.collider.Get() : nullptr)
+                    << "round " << round << " view " << view << " tap " << tap;
+                hits += any ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(hits, 300);
 }
 
 }  // namespace player_input_test

@@ -31,7 +31,9 @@ int Physics::ColliderCount() { return static_cast<int>(Colliders().size()); }
 
 std::span<BoxCollider* const> Physics::EnabledColliders() { return Colliders(); }
 
-int Physics::Raycast(const Ray& ray, std::span<RaycastHit> hits, float maxDistance, uint32_t layerMask) {
+namespace {
+int CastAmong(std::span<BoxCollider* const> colliders, const Ray& ray, std::span<RaycastHit> hits, float maxDistance,
+              uint32_t layerMask) {
     if (hits.empty() || !(maxDistance >= 0.0f)) return 0;
     const float length = glm::length(ray.direction);
     if (!(length > 1e-12f) || !std::isfinite(length)) return 0;
@@ -40,7 +42,7 @@ int Physics::Raycast(const Ray& ray, std::span<RaycastHit> hits, float maxDistan
     const size_t capacity = hits.size();
     size_t count = 0;
     RaycastHit candidate;
-    for (BoxCollider* collider : Colliders()) {
+    for (BoxCollider* collider : colliders) {
         if (!collider->IsActiveAndEnabled()) continue;
         if (!LayerMask::Contains(layerMask, collider->gameObject().Layer())) continue;
         if (!collider->IntersectRay(unit, maxDistance, candidate)) continue;
@@ -54,6 +56,16 @@ int Physics::Raycast(const Ray& ray, std::span<RaycastHit> hits, float maxDistan
         hits[slot] = std::move(candidate);
     }
     return static_cast<int>(count);
+}
+}  // namespace
+
+int Physics::Raycast(const Ray& ray, std::span<RaycastHit> hits, float maxDistance, uint32_t layerMask) {
+    return CastAmong(Colliders(), ray, hits, maxDistance, layerMask);
+}
+
+int Physics::RaycastAmong(std::span<BoxCollider* const> candidates, const Ray& ray, std::span<RaycastHit> hits,
+                          float maxDistance, uint32_t layerMask) {
+    return CastAmong(candidates, ray, hits, maxDistance, layerMask);
 }
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask) {

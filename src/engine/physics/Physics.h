@@ -24,6 +24,11 @@ public:
     static int Raycast(const Ray& ray, std::span<RaycastHit> hits, float maxDistance = kInfinity,
                        uint32_t layerMask = LayerMask::kEverything);
 
+    // The same among `candidates` only, for callers that know which colliders the ray can reach
+    // (a broad phase of their own); equal distances keep the candidates' order.
+    static int RaycastAmong(std::span<BoxCollider* const> candidates, const Ray& ray, std::span<RaycastHit> hits,
+                            float maxDistance = kInfinity, uint32_t layerMask = LayerMask::kEverything);
+
     // The closest hit only. Returns whether there was one; `hit` is left alone otherwise.
     static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
                         uint32_t layerMask = LayerMask::kEverything);
