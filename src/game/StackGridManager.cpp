@@ -73,9 +73,7 @@ void StackGridManager::DefineReadyCharacters() {
     pathfinding->FloodFrom(*exit);
     for (size_t i = 0; i < _readiness.size(); ++i) {
         const StackReadiness& known = _readiness[i];
-        if (!known.dirty) {
-            if (!known.hasStack || pathfinding->HasPathFrom(known.start.x, known.start.y) == known.shownReady) continue;
-        }
+        if (!known.dirty && (!known.hasStack || pathfinding->HasPathFromPadded(known.start) == known.shownReady)) continue;
         ApplyReadiness(i, *pathfinding);
     }
 }
@@ -90,8 +88,11 @@ void StackGridManager::ApplyReadiness(size_t index, const _LMR::Pathfinding& pat
     if (bottom != nullptr) {
         // The node under the bottom character on the ground, as its own search would start.
         const engine::Vec3 position = bottom->transform().Position();
-        pathfinding.GetGrid().GetXY(engine::Vec3(position.x, 0.0f, position.z), known.start.x, known.start.y);
-        const bool ready = pathfinding.HasPathFrom(known.start.x, known.start.y);
+        const _LMR::PathfindingGrid& nodes = pathfinding.GetGrid();
+        int x = 0, y = 0;
+        nodes.GetXY(engine::Vec3(position.x, 0.0f, position.z), x, y);
+        known.start = nodes.IsInside(x, y) ? nodes.PaddedIndexOf(x, y) : -1;
+        const bool ready = pathfinding.HasPathFromPadded(known.start);
         // A copy of the upper characters: the answer reaches exactly those that stood above the
         // bottom one when it was given.
         _upperEntities.assign(stack->begin() + 1, stack->end());

@@ -60,9 +60,9 @@ public:
 private:
     // What the last readiness pass told the stack of one cell.
     struct StackReadiness {
-        engine::Int2 start{0, 0};  // the node under its bottom character
-        bool dirty = true;         // changed since: look at the cell again
-        bool hasStack = false;     // a stack with a character at the bottom
+        int start = -1;         // padded index of the node under its bottom character, -1 off the grid
+        bool dirty = true;      // changed since: look at the cell again
+        bool hasStack = false;  // a stack with a character at the bottom
         bool shownReady = false;
     };
     void ForgetReadiness();

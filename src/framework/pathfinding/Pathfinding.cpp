@@ -319,16 +319,7 @@ void Pathfinding::FloodFrom(Vec3 endWorldPosition) {
 }
 
 bool Pathfinding::HasPathFrom(int startX, int startY) const {
-    if (_floodEnd < 0 || !_grid.IsInside(startX, startY)) return false;
-    const int start = Padded(startX, startY);
-    if (start == _floodEnd) return true;
-    // The start's own walkability does not count: one reached neighbour is a way out. (A
-    // walkable start with a reached neighbour is itself reached.)
-    const uint32_t generation = _floodGeneration;
-    const int stride = _grid.PaddedWidth();
-    const uint32_t* reached = _reached.data();
-    return reached[start] == generation || reached[start + 1] == generation || reached[start - 1] == generation ||
-           reached[start + stride] == generation || reached[start - stride] == generation;
+    return HasPathFromPadded(_grid.IsInside(startX, startY) ? Padded(startX, startY) : -1);
 }
 
 bool Pathfinding::HasPathFrom(Vec3 startWorldPosition) const {

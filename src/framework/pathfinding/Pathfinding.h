@@ -69,6 +69,19 @@ public:
     // diagonals) would find a path.
     bool HasPathFrom(int startX, int startY) const;
     bool HasPathFrom(engine::Vec3 startWorldPosition) const;
+    // The same for a start given by its padded index (PathfindingGrid::PaddedIndexOf), or -1 for
+    // a start outside the grid, for callers that ask about many starts.
+    bool HasPathFromPadded(int start) const {
+        if (start < 0 || _floodEnd < 0) return false;
+        if (start == _floodEnd) return true;
+        // The start's own walkability does not count: one reached neighbour is a way out. (A
+        // walkable start with a reached neighbour is itself reached.)
+        const uint32_t generation = _floodGeneration;
+        const int stride = _grid.PaddedWidth();
+        const uint32_t* reached = _reached.data();
+        return reached[start] == generation || reached[start + 1] == generation || reached[start - 1] == generation ||
+               reached[start + stride] == generation || reached[start - stride] == generation;
+    }
 
     // Diagonal steps cost MOVE_DIAGONAL_COST, straight ones MOVE_STRAIGHT_COST; on this
     // four-direction grid that is dx + dy. Also the estimate to the end.
