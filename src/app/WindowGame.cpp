@@ -39,6 +39,8 @@ using namespace engine;
 namespace app {
 
 namespace {
+// Taken while the program is loaded, before main: the start of the cold start --bench-frames reports.
+const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_clock::now();
 
 double SteadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -261,6 +263,8 @@ bool WindowGame::RunFrame(int& exitCode) {
     const auto start = std::chrono::steady_clock::now();
     if (!Step()) return false;
     if (_options.benchFrames > 0) {
+        if (_frames == 1)
+            _coldStartMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart).count();
         // The first frame loads the level and uploads every mesh: it is not a played frame.
 #ifdef __EMSCRIPTEN__
         // The browser draws after the frame returns: a frame's time is from its start to the next
@@ -317,6 +321,7 @@ void WindowGame::PrintBenchFigures() {
                 "%d meshes, %d shadows, %d particles, %d UI elements\n",
                 level ? level->Name().c_str() : "no level", size.x, size.y, ms.size(), median, p95, stats.drawCalls,
                 stats.meshInstances, stats.shadowBlobs, stats.particles, stats.uiElements);
+    std::printf("stack-parade: cold start to the first presented frame: %.1f ms\n", _coldStartMs);
 }
 
 int RunWindowGame(const Options& options) {
