@@ -42,7 +42,7 @@ int Animator::FindOfType(std::string_view name, AnimatorParameterType type, cons
 }
 
 void Animator::Record(AnimatorCallKind kind, int parameter, bool value) {
-    AnimatorCall call{kind, parameter, value, Time::Seconds(), Time::FrameCount()};
+    AnimatorCall call{kind, value, static_cast<int16_t>(parameter), Time::Seconds(), static_cast<uint32_t>(Time::FrameCount())};
     if (_logSize < kCallLogCapacity) {
         _log[static_cast<size_t>((_logStart + _logSize) % kCallLogCapacity)] = call;
         ++_logSize;

@@ -28,16 +28,18 @@ struct AnimatorParameter {
     bool defaultValue = false;  // bools only
 };
 
-enum class AnimatorCallKind { SetBool, SetTrigger, ResetTrigger };
+enum class AnimatorCallKind : uint8_t { SetBool, SetTrigger, ResetTrigger };
 
-// One call the controller accepted. `parameter` indexes Parameters().
+// One call the controller accepted. `parameter` indexes Parameters(). Every character keeps a log
+// of these, so it is packed into 12 bytes.
 struct AnimatorCall {
     AnimatorCallKind kind;
-    int parameter;
-    bool value;      // SetBool only
-    float time;      // Time::Seconds() when it was called
-    uint64_t frame;  // Time::FrameCount() when it was called
+    bool value;         // SetBool only
+    int16_t parameter;
+    float time;         // Time::Seconds() when it was called
+    uint32_t frame;     // Time::FrameCount() when it was called (wraps after two years at 60 Hz)
 };
+static_assert(sizeof(AnimatorCall) == 12);
 
 class Animator : public Component {
 public:

@@ -10,10 +10,22 @@ namespace engine {
 
 namespace {
 void Notify(GameObject& o, bool spawn) {
-    // Copy the list first: a handler may add components.
-    std::vector<Component*> comps;
-    o.GetComponentsInChildren<Component>(comps, true);
-    for (Component* c : comps) {
+    // Copy the list first: a handler may add components. A handler may also spawn or despawn in
+    // turn, so every depth of that has a list of its own, kept for the next time: once grown,
+    // spawning and despawning allocate nothing here.
+    static std::vector<std::vector<Component*>> lists;
+    static size_t depth = 0;
+    struct Level {
+        size_t index;
+        Level() : index(depth++) {}
+        ~Level() { --depth; }
+    } level;
+    if (lists.size() <= level.index) lists.emplace_back();
+    lists[level.index].clear();
+    o.GetComponentsInChildren<Component>(lists[level.index], true);
+    // By index: deeper levels may add lists, which moves this one (its elements stay).
+    for (size_t i = 0; i < lists[level.index].size(); ++i) {
+        Component* c = lists[level.index][i];
         if (!c->IsAlive()) continue;
         if (spawn) c->OnSpawn();
         else c->OnDespawn();
