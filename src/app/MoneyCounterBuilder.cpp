@@ -47,6 +47,7 @@ MoneyCounterUi BuildMoneyCounter(engine::Scene& scene, const GameUi& gameUi, con
     money.spawner = scene.CreateObject("RewardCoins")->AddComponent<FlyingObjSpawner>();
     money.spawner->flyingObjPrefab = coinPrefab;
     money.spawner->flyingObjUI = money.coinImage;
+    money.spawner->coinsMadeAhead = 32;  // two bursts in flight at once
 
     money.controller = pill->gameObject().AddComponent<UIFlyingObjController>();
     money.controller->objectValue = layout.coinValue;

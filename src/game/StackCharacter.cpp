@@ -287,7 +287,7 @@ void StackCharacter::UpdateCellIndex(int index, bool performSideJump) {
     if (performSideJump && _trip >= TripState::Jumping) SideJump();
 }
 
-void StackCharacter::AppendTween(engine::Tween tween, std::function<void()> callback, float delay) {
+void StackCharacter::AppendTween(engine::Tween tween, engine::Callback callback, float delay) {
     engine::TweenSequence sequence = engine::Tweens::Sequence();
     sequence.Append(tween).SetDelay(delay).Paused();
     const engine::TweenId id = sequence.Id();
@@ -296,7 +296,7 @@ void StackCharacter::AppendTween(engine::Tween tween, std::function<void()> call
     if (_animationQueue.size() == 1) sequence.Play();
 }
 
-void StackCharacter::OnQueuedJumpComplete(engine::TweenId sequence, const std::function<void()>& callback) {
+void StackCharacter::OnQueuedJumpComplete(engine::TweenId sequence, const engine::Callback& callback) {
     if (!_animationQueue.empty() && _animationQueue.front().Id() == sequence) {
         _animationQueue.pop_front();
         if (!_animationQueue.empty()) _animationQueue.front().Play();
@@ -308,9 +308,11 @@ void StackCharacter::OnQueuedJumpComplete(engine::TweenId sequence, const std::f
 
 void StackCharacter::SetDespawning() {
     _isDespawning = true;
-    std::deque<engine::TweenSequence> queued;
-    queued.swap(_animationQueue);
-    for (engine::TweenSequence& sequence : queued) sequence.Complete();
+    // Completed from a list of its own (kept from one despawn to the next: a fresh deque would
+    // allocate), so the jumps' callbacks see an empty queue.
+    _completingQueue.swap(_animationQueue);
+    for (engine::TweenSequence& sequence : _completingQueue) sequence.Complete();
+    _completingQueue.clear();
 }
 
 void StackCharacter::OnDespawn() {

@@ -125,8 +125,8 @@ private:
     void SideJump();
     void OnMainJumpLanded();
     void Unstack();
-    void AppendTween(engine::Tween tween, std::function<void()> callback = nullptr, float delay = 0.0f);
-    void OnQueuedJumpComplete(engine::TweenId sequence, const std::function<void()>& callback);
+    void AppendTween(engine::Tween tween, engine::Callback callback = nullptr, float delay = 0.0f);
+    void OnQueuedJumpComplete(engine::TweenId sequence, const engine::Callback& callback);
     void ApplyStateHeight();
     bool TripIsStale() const;
 
@@ -140,6 +140,7 @@ private:
     float _inactiveOffsetY = 0.0f;
     float _activeOffsetY = 0.0f;
     std::deque<engine::TweenSequence> _animationQueue;
+    std::deque<engine::TweenSequence> _completingQueue;  // SetDespawning
     float _colliderOffset = 0.0f;
     bool _colliderOffsetCaptured = false;
     bool _isDespawning = false;

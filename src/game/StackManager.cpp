@@ -31,12 +31,24 @@ void StackManager::Awake() {
     SingletonBehaviour<StackManager>::Awake();
     if (!IsRegisteredInstance()) return;
     GetScene().RegisterService<SlotRow>(this, *this);
+    // Room for a full row and what waits for it: matching does not grow these in play.
+    constexpr size_t kRoom = 32;
+    _pendingCharacterQueue.reserve(kRoom);
+    _currentStackList.reserve(kRoom);
+    _currentMatchList.reserve(kRoom);
+    _groups.reserve(kRoom);
     // Every character's path search ends on the main waypoint.
     _LMR::GridEntity::SetExitPointProvider([]() -> std::optional<engine::Vec3> {
         const StackManager* manager = Instance();
         if (manager == nullptr || !manager->_mainWayPoint) return std::nullopt;
         return manager->MainWayPointPosition();
     });
+}
+
+void StackManager::SetDock(DockContainer* dock) {
+    _dock = dock;
+    // The matched characters and their effects are parented to it: room for them ahead.
+    if (dock) dock->transform().ReserveChildren(32);
 }
 
 void StackManager::OnEnable() {
@@ -233,7 +245,7 @@ engine::Routine StackManager::MatchRoutine() {
         if (CharacterVisual* visual = character->Visual()) visual->Match();
         --_characterCount;
     }
-    StartRoutine(DespawnRoutine(_currentMatchList));
+    StartRoutine(DespawnRoutine({_currentMatchList.begin(), _currentMatchList.end()}));
 
     if (_delayBetweenAnimAndRefresh > 0.0f) co_await engine::WaitSeconds{_delayBetweenAnimAndRefresh};
 
@@ -249,7 +261,7 @@ engine::Routine StackManager::MatchRoutine() {
     }
 }
 
-engine::Routine StackManager::DespawnRoutine(std::vector<StackCharacter*> matched) {
+engine::Routine StackManager::DespawnRoutine(std::vector<StackCharacter*, engine::RecyclingAllocator<StackCharacter*>> matched) {
     co_await engine::WaitSeconds{_delayBetweenAnimAndDespawn};
     engine::Transform* dock = _dock ? &_dock->transform() : nullptr;
     for (StackCharacter* character : matched) {

@@ -36,7 +36,7 @@ class StackCharacter;
 class StackManager : public _LMR::SingletonBehaviour<StackManager>, public SlotRow {
 public:
     // Authored. "General parameters":
-    void SetDock(DockContainer* dock) { _dock = dock; }
+    void SetDock(DockContainer* dock);
     void SetMainWayPoint(engine::GameObject* mainWayPoint) { _mainWayPoint = mainWayPoint; }
     // The slots in row order; their count is the row's capacity.
     void SetWayPoints(std::vector<engine::Ref<engine::GameObject>> wayPoints) { _wayPoints = std::move(wayPoints); }
@@ -112,7 +112,7 @@ private:
     // Gives every character of the row the slot of its index; side-jumps the ones that move.
     void ReindexRow(const StackCharacter* newcomer);
     void LoseCheck();
-    engine::Routine DespawnRoutine(std::vector<StackCharacter*> matched);
+    engine::Routine DespawnRoutine(std::vector<StackCharacter*, engine::RecyclingAllocator<StackCharacter*>> matched);
     bool AllMatchedHaveLanded() const;
 
     static std::string_view TypeOf(const StackCharacter* character);

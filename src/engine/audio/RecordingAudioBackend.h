@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/core/BlockRecycler.h"
 
 namespace engine {
 
@@ -22,6 +23,8 @@ struct AudioCall {
 
 class RecordingAudioBackend : public AudioBackend {
 public:
+    // Room for a long session's calls, so recording them does not grow the list in play.
+    RecordingAudioBackend() { _calls.reserve(4096); }
     struct Voice {
         std::string clip;
         float length = 0.0f;
@@ -53,7 +56,9 @@ private:
     void Advance(Voice& voice);
     void Record(AudioCall::Kind kind, VoiceId voice, const std::string& clip, float value);
 
-    std::unordered_map<VoiceId, Voice> _voices;
+    // Voices come and go with every sound: their entries are recycled blocks.
+    std::unordered_map<VoiceId, Voice, std::hash<VoiceId>, std::equal_to<VoiceId>,
+                       RecyclingAllocator<std::pair<const VoiceId, Voice>>> _voices;
     std::vector<AudioCall> _calls;
     VoiceId _lastVoice = kNoVoice;
 };

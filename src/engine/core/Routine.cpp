@@ -75,7 +75,7 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 std::shared_ptr<RoutineRecord> RoutineScheduler::Start(Component* owner, Routine::Handle handle) {
-    auto record = std::make_shared<RoutineRecord>();
+    auto record = std::allocate_shared<RoutineRecord>(RecyclingAllocator<RoutineRecord>{});
     record->handle = handle;
     record->owner = owner;
     record->scheduler = this;

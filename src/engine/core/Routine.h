@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/BlockRecycler.h"
 #include "engine/core/Coroutine.h"
 
 namespace engine {
@@ -32,6 +33,9 @@ class Routine {
 public:
     struct promise_type {
         RoutineRecord* record = nullptr;
+        // Coroutine frames come from recycled blocks: starting a routine in play takes nothing from the heap.
+        static void* operator new(std::size_t bytes) { return BlockRecycler::Allocate(bytes); }
+        static void operator delete(void* frame, std::size_t bytes) noexcept { BlockRecycler::Release(frame, bytes); }
         Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
         coro::suspend_always initial_suspend() noexcept { return {}; }
         coro::suspend_always final_suspend() noexcept { return {}; }
@@ -145,7 +149,7 @@ struct WaitUntil {
 // Runs every routine of a scene. Owned by the Scene; driven by the FrameLoop.
 class RoutineScheduler {
 public:
-    RoutineScheduler() = default;
+    RoutineScheduler() { _records.reserve(256); }  // room for a busy board's routines
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;

@@ -21,6 +21,8 @@ public:
     Transform* Parent() const { return _parent; }
     // keepWorldPosition: the object stays where it is in the world (its local values change).
     void SetParent(Transform* parent, bool keepWorldPosition = true);
+    // Room for `count` children before the list grows.
+    void ReserveChildren(size_t count) { _children.reserve(count); }
     int ChildCount() const { return static_cast<int>(_children.size()); }
     Transform* GetChild(int index) const;
     const std::vector<Transform*>& Children() const { return _children; }

@@ -101,6 +101,8 @@ void ParticleSystem::OnDisable() {
     _playing = false;
     _count = 0;
     _stopNoticePending = false;
+    // Back in the pool (or made ahead), it keeps a buffer that fits its settings for the next play.
+    EnsureCapacity();
 }
 
 void ParticleSystem::EnsureCapacity() {

@@ -64,6 +64,9 @@ GameObject* ObjectPool::Spawn(const Prefab& prefab, Vec3 position, Quat rotation
             return nullptr;
         }
         object->SetSourcePrefab(&prefab);
+        // The free list has room for every copy built, so taking one back never grows it.
+        std::vector<Ref<GameObject>>& list = _free[&prefab];
+        if (list.capacity() < static_cast<size_t>(++_built[&prefab])) list.reserve(list.capacity() * 2 + 8);
         object->transform().SetParent(parent, false);
         object->transform().SetPosition(position);
         object->transform().SetRotation(rotation);
@@ -118,6 +121,17 @@ void ObjectPool::Update() {
     // Entries added during the loop sit after `count`.
     for (size_t i = count; i < _delayed.size(); ++i) _delayed[kept++] = _delayed[i];
     _delayed.resize(kept);
+}
+
+void ObjectPool::Prewarm(const Prefab& prefab, int count) {
+    if (count <= 0 || !prefab.build) return;
+    std::vector<GameObject*> spawned;
+    for (int i = FreeCount(prefab); i < count; ++i)
+        if (GameObject* o = Spawn(prefab)) spawned.push_back(o);
+    for (GameObject* o : spawned) Despawn(o);
+    std::vector<Ref<GameObject>>& list = _free[&prefab];
+    list.reserve(std::max(list.capacity(), static_cast<size_t>(count) * 2));
+    _delayed.reserve(_delayed.size() + static_cast<size_t>(count));
 }
 
 int ObjectPool::FreeCount(const Prefab& prefab) const {

@@ -23,7 +23,7 @@ struct Prefab {
 
 class ObjectPool {
 public:
-    explicit ObjectPool(Scene& scene) : _scene(scene) {}
+    explicit ObjectPool(Scene& scene) : _scene(scene) { _delayed.reserve(256); }
     ~ObjectPool();
 
     // The pool of the current scene.
@@ -53,6 +53,10 @@ public:
     // Frame loop: runs the delayed despawns that are due.
     void Update();
 
+    // Builds copies of the template until `count` wait in the pool, with room for that many more
+    // delayed returns: spawning up to `count` of them in play then builds and allocates nothing.
+    void Prewarm(const Prefab& prefab, int count);
+
     int FreeCount(const Prefab& prefab) const;
     int PendingDelayedCount() const { return static_cast<int>(_delayed.size()); }
     // Destroys every copy waiting in the pool.
@@ -67,6 +71,7 @@ private:
     Scene& _scene;
     std::unordered_map<const Prefab*, std::vector<Ref<GameObject>>> _free;
     std::vector<Delayed> _delayed;
+    std::unordered_map<const Prefab*, int> _built;  // copies made of each template
 };
 
 }  // namespace engine

@@ -44,6 +44,7 @@ protected:
 // Remembers every request that reached the device, for tests.
 class RecordingHaptics : public HapticsService {
 public:
+    RecordingHaptics() { _calls.reserve(1024); }  // recording does not grow the list in play
     struct Call {
         enum class Kind { Preset, Emphasis };
         Kind kind;

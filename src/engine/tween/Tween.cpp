@@ -109,23 +109,23 @@ Tween& Tween::SetLink(Object& object) {
     return *this;
 }
 
-Tween& Tween::OnStart(std::function<void()> fn) {
+Tween& Tween::OnStart(Callback fn) {
     if (detail::TweenBase* t = Live(_id)) t->onStart = std::move(fn);
     return *this;
 }
-Tween& Tween::OnUpdate(std::function<void()> fn) {
+Tween& Tween::OnUpdate(Callback fn) {
     if (detail::TweenBase* t = Live(_id)) t->onUpdate = std::move(fn);
     return *this;
 }
-Tween& Tween::OnStepComplete(std::function<void()> fn) {
+Tween& Tween::OnStepComplete(Callback fn) {
     if (detail::TweenBase* t = Live(_id)) t->onStepComplete = std::move(fn);
     return *this;
 }
-Tween& Tween::OnComplete(std::function<void()> fn) {
+Tween& Tween::OnComplete(Callback fn) {
     if (detail::TweenBase* t = Live(_id)) t->onComplete = std::move(fn);
     return *this;
 }
-Tween& Tween::OnKill(std::function<void()> fn) {
+Tween& Tween::OnKill(Callback fn) {
     if (detail::TweenBase* t = Live(_id)) t->onKill = std::move(fn);
     return *this;
 }
@@ -236,12 +236,12 @@ TweenSequence& TweenSequence::PrependInterval(float seconds) {
     return *this;
 }
 
-TweenSequence& TweenSequence::AppendCallback(std::function<void()> fn) {
+TweenSequence& TweenSequence::AppendCallback(Callback fn) {
     if (detail::SequenceCore* s = Editable(_id)) s->AddCallback(s->duration, std::move(fn));
     return *this;
 }
 
-TweenSequence& TweenSequence::InsertCallback(float atSeconds, std::function<void()> fn) {
+TweenSequence& TweenSequence::InsertCallback(float atSeconds, Callback fn) {
     if (detail::SequenceCore* s = Editable(_id)) s->AddCallback(atSeconds, std::move(fn));
     return *this;
 }

@@ -24,6 +24,7 @@
 #include <functional>
 #include <utility>
 
+#include "engine/core/Callback.h"
 #include "engine/tween/Ease.h"
 
 namespace engine {
@@ -75,11 +76,11 @@ public:
     // Kills the tween silently once `object` is destroyed (for tweens of plain values).
     Tween& SetLink(Object& object);
 
-    Tween& OnStart(std::function<void()> fn);         // each time it begins (after the delay; again after Restart)
-    Tween& OnUpdate(std::function<void()> fn);        // after every advance that applied values
-    Tween& OnStepComplete(std::function<void()> fn);  // at the end of every loop
-    Tween& OnComplete(std::function<void()> fn);      // when it reaches its end (also through Complete())
-    Tween& OnKill(std::function<void()> fn);          // when it is killed (by Kill, or after completing)
+    Tween& OnStart(Callback fn);         // each time it begins (after the delay; again after Restart)
+    Tween& OnUpdate(Callback fn);        // after every advance that applied values
+    Tween& OnStepComplete(Callback fn);  // at the end of every loop
+    Tween& OnComplete(Callback fn);      // when it reaches its end (also through Complete())
+    Tween& OnKill(Callback fn);          // when it is killed (by Kill, or after completing)
 
     // Control (ignored on nested tweens and on killed ones).
     void Play();
@@ -118,8 +119,8 @@ public:
     TweenSequence& AppendInterval(float seconds);
     // Shifts everything already in the timeline later by `seconds`.
     TweenSequence& PrependInterval(float seconds);
-    TweenSequence& AppendCallback(std::function<void()> fn);
-    TweenSequence& InsertCallback(float atSeconds, std::function<void()> fn);
+    TweenSequence& AppendCallback(Callback fn);
+    TweenSequence& InsertCallback(float atSeconds, Callback fn);
 
     // The settings again, returning the sequence for chaining.
     TweenSequence& SetEase(Ease ease) { Tween::SetEase(ease); return *this; }
@@ -127,11 +128,11 @@ public:
     TweenSequence& SetLoops(int loops, LoopType type = LoopType::Restart) { Tween::SetLoops(loops, type); return *this; }
     TweenSequence& SetAutoKill(bool autoKill = true) { Tween::SetAutoKill(autoKill); return *this; }
     TweenSequence& SetLink(Object& object) { Tween::SetLink(object); return *this; }
-    TweenSequence& OnStart(std::function<void()> fn) { Tween::OnStart(std::move(fn)); return *this; }
-    TweenSequence& OnUpdate(std::function<void()> fn) { Tween::OnUpdate(std::move(fn)); return *this; }
-    TweenSequence& OnStepComplete(std::function<void()> fn) { Tween::OnStepComplete(std::move(fn)); return *this; }
-    TweenSequence& OnComplete(std::function<void()> fn) { Tween::OnComplete(std::move(fn)); return *this; }
-    TweenSequence& OnKill(std::function<void()> fn) { Tween::OnKill(std::move(fn)); return *this; }
+    TweenSequence& OnStart(Callback fn) { Tween::OnStart(std::move(fn)); return *this; }
+    TweenSequence& OnUpdate(Callback fn) { Tween::OnUpdate(std::move(fn)); return *this; }
+    TweenSequence& OnStepComplete(Callback fn) { Tween::OnStepComplete(std::move(fn)); return *this; }
+    TweenSequence& OnComplete(Callback fn) { Tween::OnComplete(std::move(fn)); return *this; }
+    TweenSequence& OnKill(Callback fn) { Tween::OnKill(std::move(fn)); return *this; }
     TweenSequence& Paused() { Tween::Pause(); return *this; }
 };
 

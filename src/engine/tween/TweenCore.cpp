@@ -172,7 +172,7 @@ void SequenceCore::AddTween(double at, TweenBase& child) {
     if (end > duration) duration = end;
 }
 
-void SequenceCore::AddCallback(double at, std::function<void()> fn) {
+void SequenceCore::AddCallback(double at, Callback fn) {
     if (at < 0.0) at = 0.0;
     Item item;
     item.start = at;

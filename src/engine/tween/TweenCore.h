@@ -10,6 +10,8 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/BlockRecycler.h"
+#include "engine/core/Callback.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
 
@@ -18,7 +20,8 @@ namespace engine::detail {
 // Slack for comparing times built from sums of float frame deltas and durations.
 inline constexpr double kTweenTimeEpsilon = 1e-6;
 
-class TweenBase {
+// Made from recycled blocks: starting a tween in play takes nothing from the heap.
+class TweenBase : public Recycled {
 public:
     virtual ~TweenBase() = default;
 
@@ -32,7 +35,7 @@ public:
     bool relative = false;
     bool hasLink = false;
     Ref<Object> link;
-    std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
+    Callback onStart, onUpdate, onStepComplete, onComplete, onKill;
 
     // State.
     TweenId id;
@@ -104,17 +107,17 @@ public:
     struct Item {
         double start = 0.0;
         TweenBase* child = nullptr;      // a nested tween, or
-        std::function<void()> callback;  // a callback
+        Callback callback;  // a callback
         bool fired = false;
     };
 
-    std::vector<Item> items;  // by start time; equal times keep the order they were added in
+    std::vector<Item, RecyclingAllocator<Item>> items;  // by start time; equal times keep the order they were added in
     double lastStart = 0.0;   // where Join puts the next tween
     double innerTime = 0.0;   // current time on the inner timeline
 
     bool IsSequence() const override { return true; }
     void AddTween(double at, TweenBase& child);
-    void AddCallback(double at, std::function<void()> fn);
+    void AddCallback(double at, Callback fn);
     void AddInterval(double seconds);
     void Prepend(double seconds);
 

@@ -23,6 +23,12 @@ private:
 };
 }  // namespace
 
+TweenManager::TweenManager() {
+    _slots.reserve(1024);
+    _freeSlots.reserve(1024);
+    _roots.reserve(1024);
+}
+
 TweenManager& TweenManager::Instance() {
     static TweenManager manager;
     return manager;

@@ -23,7 +23,8 @@ class TweenManager {
 public:
     static TweenManager& Instance();
 
-    TweenManager() = default;
+    // With room for the tweens of a busy board, so play does not grow the tables.
+    TweenManager();
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 

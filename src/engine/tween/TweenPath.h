@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/BlockRecycler.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -51,8 +52,8 @@ private:
     int _resolution = 1;
     int _segments = 0;
     // Bézier: start, then (control out, control in, waypoint) per segment. Others: start, waypoints.
-    std::vector<Vec3> _points;
-    std::vector<float> _cumulative;  // length from the start to every sample
+    std::vector<Vec3, RecyclingAllocator<Vec3>> _points;
+    std::vector<float, RecyclingAllocator<float>> _cumulative;  // length from the start to every sample
 };
 
 }  // namespace engine

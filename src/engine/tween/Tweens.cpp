@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/BlockRecycler.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -170,6 +171,7 @@ Tween MakePath(Transform& transform, bool local, std::span<const Vec3> waypoints
 }  // namespace
 
 void Install(FrameLoop& loop) {
+    BlockRecycler::ReserveForPlay();
     loop.AddHook(FramePhase::Tweens, [] { TweenManager::Instance().Update(Time::DeltaTime()); });
 }
 
@@ -229,7 +231,7 @@ Tween Vector3(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Ve
     return MakeValue<Vec3>(std::move(getter), std::move(setter), to, duration, nullptr);
 }
 
-Tween DelayedCall(float seconds, std::function<void()> fn) {
+Tween DelayedCall(float seconds, Callback fn) {
     TweenSequence s = TweenSequence::Create();
     s.AppendInterval(seconds).AppendCallback(std::move(fn));
     return s;

@@ -63,7 +63,7 @@ Tween Vector2(std::function<Vec2()> getter, std::function<void(Vec2)> setter, Ve
 Tween Vector3(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 to, float duration);
 
 // Runs fn once after `seconds`.
-Tween DelayedCall(float seconds, std::function<void()> fn);
+Tween DelayedCall(float seconds, Callback fn);
 // A new, empty, playing sequence (same as TweenSequence::Create()).
 TweenSequence Sequence();
 

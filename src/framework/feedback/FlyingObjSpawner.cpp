@@ -38,6 +38,10 @@ engine::Tween FlyingObjSpawner::DoCurvedPath(engine::Transform& trs, engine::Vec
     return engine::Tweens::Path(trs, waypoints, duration, options);
 }
 
+void FlyingObjSpawner::Start() {
+    if (flyingObjPrefab && coinsMadeAhead > 0) GetScene().Pool().Prewarm(*flyingObjPrefab, coinsMadeAhead);
+}
+
 void FlyingObjSpawner::SpawnFlyingObjects(engine::Vec3 spawnPosition, const FlyingObjSpawnTweenSettings& settings) {
     UIFlyingObjImage* target = flyingObjUI.Get();
     if (target == nullptr) {

@@ -33,6 +33,7 @@ public:
     // Authored.
     const engine::Prefab* flyingObjPrefab = nullptr;  // a template carrying a FlyingObj
     engine::Ref<UIFlyingObjImage> flyingObjUI;
+    int coinsMadeAhead = 0;  // copies of the coin made when the scene starts (Start)
 
     // Starts one burst at spawnPosition. Without a target picture it logs
     // "Cannot tween to null FlyingObj UI." and spawns nothing.
@@ -58,6 +59,9 @@ public:
     // them: the midpoint pushed sideways by a tenth of the distance (C), then its controls:
     // C, start, C - u, target, C + u, target, with u the unit direction from start to target.
     static std::array<engine::Vec3, 6> CurvedPathWaypoints(engine::Vec3 start, engine::Vec3 target);
+
+    // Makes coinsMadeAhead coins ahead, so the first bursts in play build nothing.
+    void Start() override;
 
 private:
     // The flight of trs from where it stands now (at the burst) to targetPosition.

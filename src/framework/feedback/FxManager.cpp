@@ -12,6 +12,13 @@ const FxManager::FxData* FxManager::Find(std::string_view fxName) const {
     return nullptr;
 }
 
+void FxManager::Start() {
+    // A match shows three at once; a few matches may overlap.
+    constexpr int kReady = 8;
+    for (const auto& [name, data] : _stringToFxPrefab)
+        if (data.prefab) GetScene().Pool().Prewarm(*data.prefab, kReady);
+}
+
 engine::GameObject* FxManager::SpawnFx(std::string_view fxName, engine::Vec3 position, engine::Quat rotation,
                                        engine::Transform* parent, float lifetime) {
     const FxData* data = Find(fxName);

@@ -37,6 +37,9 @@ public:
     engine::GameObject* SpawnFx(std::string_view fxName, engine::Vec3 position, engine::Quat rotation,
                                 engine::Transform* parent = nullptr, float lifetime = 0.0f);
 
+    // Copies of every effect made ahead, so the first effects in play build nothing.
+    void Start() override;
+
 private:
     const FxData* Find(std::string_view fxName) const;
 
