@@ -112,10 +112,12 @@ void BoardMemoryPerCell(benchmark::State& state) {
     for (auto _ : state) {
         double empty = 0.0, full = 0.0;
         {
-            // The same size with nothing on it: every code a dot.
+            // The same size with one triple on it (a level needs something to match): every other
+            // code a dot.
             std::string level = bench::FullBoardLevel(side, side, 1, false, false);
+            int kept = 0;
             for (char& c : level)
-                if (c >= 'A' && c <= 'Z') c = '.';
+                if (c >= 'A' && c <= 'Z' && ++kept > 3) c = '.';
             bench::BenchGame game(level);
             if (!game.Start()) state.SkipWithError("the empty board did not come to rest");
             empty = inUse();
@@ -125,13 +127,13 @@ void BoardMemoryPerCell(benchmark::State& state) {
             if (!game.Start()) state.SkipWithError("the full board did not come to rest");
             full = inUse();
         }
-        perCell = (full - empty) / (static_cast<double>(side) * side);
+        perCell = (full - empty) / (static_cast<double>(side) * side - 3.0);
     }
     state.counters["bytes/cell"] = perCell;
 }
 
 }  // namespace
 
-BENCHMARK(BoardMemoryPerCell)->ArgNames({"side", "layers"})->Args({50, 1})->Args({50, 2})->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(SteadyFrame)->ArgNames({"w", "h", "layers"})->Args({30, 30, 1})->Args({50, 50, 1})->Args({50, 50, 2})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BoardMemoryPerCell)->ArgNames({"side", "layers"})->Args({50, 1})->Args({45, 2})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(SteadyFrame)->ArgNames({"w", "h", "layers"})->Args({30, 30, 1})->Args({50, 50, 1})->Args({45, 45, 2})->Args({64, 64, 1})->Unit(benchmark::kMicrosecond);
 BENCHMARK(Level12Solution)->Unit(benchmark::kMicrosecond)->MinTime(2.0);

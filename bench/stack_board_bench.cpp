@@ -24,7 +24,9 @@ namespace {
 using engine::Int2;
 
 struct Board {
-    Board(int width, int height, bool walls) : game(bench::FullBoardLevel(width, height, 2, true, walls)) {
+    // Two characters a cell where a part may hold that many (4,096 at most), one otherwise.
+    Board(int width, int height, bool walls)
+        : game(bench::FullBoardLevel(width, height, width * height * 2 <= 4096 ? 2 : 1, true, walls)) {
         started = game.Start();
         grid = game.Built() ? game.Game().Grid() : nullptr;
     }
