@@ -10,6 +10,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Graphic.h"
+#include "game/StackPlayerController.h"
 #include "game/StackCharacter.h"
 #include "game/StackGridCell.h"
 
@@ -73,12 +74,14 @@ bool TapTargetFinder::HitsOwnStack(Vec2 point, bool coveredAround) const {
     const float length = glm::length(ray.direction);
     if (!(length > 1e-12f) || !std::isfinite(length)) return false;
     const Ray unit{ray.origin, ray.direction / length};
+    // As far as the player's tap ray reaches through this camera.
+    const float reach = StackPlayerController::TapRayLength(_camera, unit, _maxDistance);
     const Candidate* nearest = nullptr;
     float nearestDistance = 0.0f;
     for (const Candidate& candidate : _candidates) {
         float distance = 0.0f, sign = 0.0f;
         int axis = -1;
-        if (!BoxCollider::EnterDistance(candidate.toLocal, candidate.lo, candidate.hi, unit, _maxDistance, distance, axis, sign))
+        if (!BoxCollider::EnterDistance(candidate.toLocal, candidate.lo, candidate.hi, unit, reach, distance, axis, sign))
             continue;
         if (nearest == nullptr || distance < nearestDistance) {
             nearest = &candidate;

@@ -40,12 +40,12 @@ void AddColliders(const List& characters, std::vector<engine::BoxCollider*>& out
 
 }  // namespace
 
-float StackPlayerController::RayLength(const engine::Camera& camera, const engine::Ray& ray) const {
+float StackPlayerController::TapRayLength(const engine::Camera& camera, const engine::Ray& ray, float atLeast) {
     // The ray starts on the near plane; the far plane lies (far - near) ahead along the view axis.
     const engine::Vec3 forward = camera.transform().Rotation() * engine::Vec3(0.0f, 0.0f, 1.0f);
     const float along = glm::dot(glm::normalize(ray.direction), forward);
     const float reach = along > 1e-4f ? (camera.FarClip() - camera.NearClip()) / along : camera.FarClip();
-    return std::max(_maxDistanceRay, reach);
+    return std::max(atLeast, reach);
 }
 
 engine::BoxCollider* StackPlayerController::FirstHit(const engine::Ray& ray, float length) {
