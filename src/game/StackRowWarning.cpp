@@ -12,6 +12,9 @@ namespace {
 constexpr float kTwoPi = 6.2831853f;
 }
 
+// The slots' own colours are remembered in room made here, so a warning allocates nothing.
+void StackRowWarning::Start() { _ownColors.reserve(slotLooks.size()); }
+
 void StackRowWarning::LateUpdate() {
     const StackManager* row = StackManager::Instance();
     const bool warn = row != nullptr && !row->IsLost() && row->WayPointCount() > 1 &&

@@ -26,6 +26,7 @@ public:
     bool Warning() const { return _warning; }
 
 protected:
+    void Start() override;
     void LateUpdate() override;
     void OnDisable() override;
 
