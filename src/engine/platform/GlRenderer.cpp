@@ -206,8 +206,13 @@ void GlRenderer::Render(Scene& scene, const Camera& camera) {
 
     const Int2 size = _window.PixelSize();
     if (size.x <= 0 || size.y <= 0) return;  // minimised: nothing to draw into
-    EnsureTarget(size);
-    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    if (kDrawsIntoWindow) {
+        _targetSize = size;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    } else {
+        EnsureTarget(size);
+        glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    }
     glViewport(0, 0, _targetSize.x, _targetSize.y);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -242,7 +247,7 @@ void GlRenderer::Render(Scene& scene, const Camera& camera) {
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
-    PresentToWindow();
+    if (!kDrawsIntoWindow) PresentToWindow();
 }
 
 void GlRenderer::DrawSky() {
@@ -344,14 +349,15 @@ void GlRenderer::PresentToWindow() {
 }
 
 bool GlRenderer::ReadPixels(RgbaImage& out) {
-    if (!_framebuffer || _targetSize.x <= 0 || _targetSize.y <= 0) {
+    // In a browser the canvas is read back before the page shows it, while it still holds the frame.
+    if ((!kDrawsIntoWindow && !_framebuffer) || _targetSize.x <= 0 || _targetSize.y <= 0) {
         out = {};
         return false;
     }
     out.width = _targetSize.x;
     out.height = _targetSize.y;
     out.pixels.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, kDrawsIntoWindow ? 0 : _framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, out.width, out.height, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -4,8 +4,10 @@
 //   see-through meshes, one instanced draw per kind; particles, one instanced draw; texts in the
 //   world, one draw; the UI in
 //   screen space, one draw per run of items sharing a texture and clip.
-// So the draw count does not grow with the board. The frame is drawn into an off-screen target
-// (which ReadPixels reads) and copied to the window; the caller swaps the window's buffers.
+// So the draw count does not grow with the board. On the desktop the frame is drawn into an
+// off-screen target (which ReadPixels reads, even from a hidden window) and copied to the window;
+// in a browser it is drawn straight into the canvas, since a full-screen copy at a phone's pixel
+// ratio costs as much as the frame itself. The caller swaps the window's buffers.
 #include <array>
 #include <memory>
 #include <string>
@@ -69,6 +71,11 @@ private:
     unsigned _particleVao = 0, _particleBuffer = 0;
     unsigned _framebuffer = 0, _colorTexture = 0, _depthBuffer = 0;
     Int2 _targetSize{0, 0};
+#ifdef __EMSCRIPTEN__
+    static constexpr bool kDrawsIntoWindow = true;
+#else
+    static constexpr bool kDrawsIntoWindow = false;
+#endif
 
     DrawList _drawList;
     std::vector<float> _instanceData;  // kept between frames
