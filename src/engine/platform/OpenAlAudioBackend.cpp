@@ -2,8 +2,7 @@
 
 #include "engine/platform/SystemLibraries.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
+#include "engine/platform/PlatformLibraries.h"
 
 #include <fmt/format.h>
 
@@ -12,17 +11,23 @@
 namespace engine {
 
 std::shared_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open(std::string& error) {
+    const OpenAlLibrary* loaded = LoadOpenAl(error);
+    if (loaded == nullptr) {
+        error = "No sound (" + error + "): the game plays silently";
+        return nullptr;
+    }
+    const OpenAlLibrary& al = *loaded;
     KeepSystemLibrariesLoaded();
-    ALCdevice* device = alcOpenDevice(nullptr);
+    ALCdevice* device = al.alcOpenDevice(nullptr);
     KeepSystemLibrariesLoaded();  // and the sound server's client, now that it is loaded
     if (!device) {
         error = "No sound device: the game plays silently";
         return nullptr;
     }
-    ALCcontext* context = alcCreateContext(device, nullptr);
-    if (!context || !alcMakeContextCurrent(context)) {
-        if (context) alcDestroyContext(context);
-        alcCloseDevice(device);
+    ALCcontext* context = al.alcCreateContext(device, nullptr);
+    if (!context || !al.alcMakeContextCurrent(context)) {
+        if (context) al.alcDestroyContext(context);
+        al.alcCloseDevice(device);
         error = "The sound device cannot be used: the game plays silently";
         return nullptr;
     }
@@ -33,14 +38,15 @@ std::shared_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open(std::string& error)
 }
 
 OpenAlAudioBackend::~OpenAlAudioBackend() {
+    const OpenAlLibrary& al = OpenAl();
     for (auto& [voice, source] : _sources) {
-        alSourceStop(source);
-        alDeleteSources(1, &source);
+        al.alSourceStop(source);
+        al.alDeleteSources(1, &source);
     }
-    for (auto& [clip, buffer] : _buffers) alDeleteBuffers(1, &buffer);
-    alcMakeContextCurrent(nullptr);
-    alcDestroyContext(static_cast<ALCcontext*>(_context));
-    alcCloseDevice(static_cast<ALCdevice*>(_device));
+    for (auto& [clip, buffer] : _buffers) al.alDeleteBuffers(1, &buffer);
+    al.alcMakeContextCurrent(nullptr);
+    al.alcDestroyContext(static_cast<ALCcontext*>(_context));
+    al.alcCloseDevice(static_cast<ALCdevice*>(_device));
 }
 
 unsigned OpenAlAudioBackend::Source(VoiceId voice) const {
@@ -50,9 +56,9 @@ unsigned OpenAlAudioBackend::Source(VoiceId voice) const {
 
 VoiceId OpenAlAudioBackend::CreateVoice() {
     ALuint source = 0;
-    alGetError();
-    alGenSources(1, &source);
-    if (alGetError() != AL_NO_ERROR) {
+    OpenAl().alGetError();
+    OpenAl().alGenSources(1, &source);
+    if (OpenAl().alGetError() != AL_NO_ERROR) {
         Log::Warning("No free sound channel: a sound is dropped");
         return kNoVoice;
     }
@@ -64,8 +70,8 @@ VoiceId OpenAlAudioBackend::CreateVoice() {
 void OpenAlAudioBackend::DestroyVoice(VoiceId voice) {
     auto it = _sources.find(voice);
     if (it == _sources.end()) return;
-    alSourceStop(it->second);
-    alDeleteSources(1, &it->second);
+    OpenAl().alSourceStop(it->second);
+    OpenAl().alDeleteSources(1, &it->second);
     _sources.erase(it);
 }
 
@@ -77,9 +83,9 @@ unsigned OpenAlAudioBackend::Buffer(const AudioClip& clip) {
         return 0;
     }
     ALuint buffer = 0;
-    alGenBuffers(1, &buffer);
+    OpenAl().alGenBuffers(1, &buffer);
     const ALenum format = clip.Channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-    alBufferData(buffer, format, clip.Samples().data(), static_cast<ALsizei>(clip.Samples().size() * sizeof(int16_t)),
+    OpenAl().alBufferData(buffer, format, clip.Samples().data(), static_cast<ALsizei>(clip.Samples().size() * sizeof(int16_t)),
                  clip.SampleRate());
     _buffers[clip.Id()] = buffer;
     return buffer;
@@ -89,49 +95,49 @@ void OpenAlAudioBackend::Play(VoiceId voice, const AudioClip& clip, const VoiceS
     ALuint source = Source(voice);
     if (!source) return;
     ALuint buffer = Buffer(clip);
-    alSourceStop(source);
+    OpenAl().alSourceStop(source);
     if (!buffer) return;
-    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
-    alSourcef(source, AL_GAIN, settings.volume);
-    alSourcef(source, AL_PITCH, settings.pitch);
-    alSourcei(source, AL_LOOPING, settings.loop ? AL_TRUE : AL_FALSE);
-    alSourceRewind(source);
-    alSourcePlay(source);
+    OpenAl().alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+    OpenAl().alSourcef(source, AL_GAIN, settings.volume);
+    OpenAl().alSourcef(source, AL_PITCH, settings.pitch);
+    OpenAl().alSourcei(source, AL_LOOPING, settings.loop ? AL_TRUE : AL_FALSE);
+    OpenAl().alSourceRewind(source);
+    OpenAl().alSourcePlay(source);
 }
 
 void OpenAlAudioBackend::Stop(VoiceId voice) {
-    if (ALuint source = Source(voice)) alSourceStop(source);
+    if (ALuint source = Source(voice)) OpenAl().alSourceStop(source);
 }
 
 void OpenAlAudioBackend::SetVolume(VoiceId voice, float volume) {
-    if (ALuint source = Source(voice)) alSourcef(source, AL_GAIN, volume);
+    if (ALuint source = Source(voice)) OpenAl().alSourcef(source, AL_GAIN, volume);
 }
 
 void OpenAlAudioBackend::SetPitch(VoiceId voice, float pitch) {
-    if (ALuint source = Source(voice)) alSourcef(source, AL_PITCH, pitch);
+    if (ALuint source = Source(voice)) OpenAl().alSourcef(source, AL_PITCH, pitch);
 }
 
 void OpenAlAudioBackend::SetLoop(VoiceId voice, bool loop) {
-    if (ALuint source = Source(voice)) alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    if (ALuint source = Source(voice)) OpenAl().alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
 }
 
 bool OpenAlAudioBackend::IsPlaying(VoiceId voice) {
     ALuint source = Source(voice);
     if (!source) return false;
     ALint state = AL_STOPPED;
-    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    OpenAl().alGetSourcei(source, AL_SOURCE_STATE, &state);
     return state == AL_PLAYING;
 }
 
 float OpenAlAudioBackend::Gain(VoiceId voice) const {
     float gain = 0.0f;
-    if (ALuint source = Source(voice)) alGetSourcef(source, AL_GAIN, &gain);
+    if (ALuint source = Source(voice)) OpenAl().alGetSourcef(source, AL_GAIN, &gain);
     return gain;
 }
 
 float OpenAlAudioBackend::Pitch(VoiceId voice) const {
     float pitch = 0.0f;
-    if (ALuint source = Source(voice)) alGetSourcef(source, AL_PITCH, &pitch);
+    if (ALuint source = Source(voice)) OpenAl().alGetSourcef(source, AL_PITCH, &pitch);
     return pitch;
 }
 

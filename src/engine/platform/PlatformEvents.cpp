@@ -1,6 +1,6 @@
 #include "engine/platform/PlatformEvents.h"
 
-#include <SDL.h>
+#include "engine/platform/PlatformLibraries.h"
 
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
@@ -11,12 +11,12 @@ PlatformEvents::PlatformEvents(Window& window) : _window(window) {}
 
 void PlatformEvents::Poll() {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) Handle(event);
+    while (Sdl().PollEvent(&event)) Handle(event);
 }
 
 void PlatformEvents::WaitAndPoll(int maxMilliseconds) {
     SDL_Event event;
-    if (maxMilliseconds > 0 && SDL_WaitEventTimeout(&event, maxMilliseconds)) Handle(event);
+    if (maxMilliseconds > 0 && Sdl().WaitEventTimeout(&event, maxMilliseconds)) Handle(event);
     Poll();
 }
 
@@ -77,7 +77,7 @@ void PlatformEvents::Handle(const SDL_Event& event) {
             if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
             const int flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
             int x = 0, y = 0;
-            SDL_GetMouseState(&x, &y);
+            Sdl().GetMouseState(&x, &y);
             Input::QueueScroll(MousePixels(x, y), static_cast<float>(event.wheel.y * flip));
             break;
         }

@@ -1,6 +1,8 @@
 #include "engine/platform/SdlHaptics.h"
 
-#include <SDL.h>
+#include <string>
+
+#include "engine/platform/PlatformLibraries.h"
 
 #include <algorithm>
 
@@ -29,26 +31,31 @@ Rumble RumbleForEmphasis(float amplitude, float frequency) {
 }
 
 std::unique_ptr<SdlHaptics> SdlHaptics::Open() {
-    if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) return nullptr;
-    for (int i = 0; i < SDL_NumHaptics(); ++i) {
-        SDL_Haptic* device = SDL_HapticOpen(i);
+    std::string error;
+    const SdlLibrary* loaded = LoadSdl(error);
+    if (loaded == nullptr) return nullptr;
+    const SdlLibrary& sdl = *loaded;
+    if (sdl.InitSubSystem(SDL_INIT_HAPTIC) != 0) return nullptr;
+    for (int i = 0; i < sdl.NumHaptics(); ++i) {
+        SDL_Haptic* device = sdl.HapticOpen(i);
         if (!device) continue;
-        if (SDL_HapticRumbleSupported(device) == SDL_TRUE && SDL_HapticRumbleInit(device) == 0)
+        if (sdl.HapticRumbleSupported(device) == SDL_TRUE && sdl.HapticRumbleInit(device) == 0)
             return std::unique_ptr<SdlHaptics>(new SdlHaptics(device));
-        SDL_HapticClose(device);
+        sdl.HapticClose(device);
     }
-    SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+    sdl.QuitSubSystem(SDL_INIT_HAPTIC);
     return nullptr;
 }
 
 SdlHaptics::~SdlHaptics() {
-    SDL_HapticClose(_device);
-    SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+    const SdlLibrary& sdl = Sdl();
+    sdl.HapticClose(_device);
+    sdl.QuitSubSystem(SDL_INIT_HAPTIC);
 }
 
 void SdlHaptics::Play(Rumble rumble) {
     if (rumble.strength <= 0.0f || rumble.milliseconds <= 0) return;
-    SDL_HapticRumblePlay(_device, rumble.strength, static_cast<Uint32>(rumble.milliseconds));
+    Sdl().HapticRumblePlay(_device, rumble.strength, static_cast<Uint32>(rumble.milliseconds));
 }
 
 void SdlHaptics::DoPlayPreset(HapticPreset preset) { Play(RumbleFor(preset)); }

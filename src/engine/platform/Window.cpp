@@ -2,7 +2,7 @@
 
 #include "engine/platform/SystemLibraries.h"
 
-#include <SDL.h>
+#include "engine/platform/PlatformLibraries.h"
 
 #include <fmt/format.h>
 
@@ -41,20 +41,27 @@ bool NoDisplayNamed() {
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+    std::string why;
+    const SdlLibrary* loaded = LoadSdl(why);
+    if (loaded == nullptr) {
+        error = "Cannot open a window: " + why;
+        return nullptr;
+    }
+    const SdlLibrary& sdl = *loaded;
     if (g_openWindows == 0 && NoDisplayNamed()) {
         if (!options.allowOffscreen) {
             error = "Cannot open a window: no display found (DISPLAY and WAYLAND_DISPLAY are not set)";
             return nullptr;
         }
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        sdl.SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     }
-    if (g_openWindows == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = fmt::format("Cannot open a window: no display available ({})", SDL_GetError());
+    if (g_openWindows == 0 && sdl.InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = fmt::format("Cannot open a window: no display available ({})", sdl.GetError());
         return nullptr;
     }
     ++g_openWindows;
     std::unique_ptr<Window> window(new Window());
-    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* driver = sdl.GetCurrentVideoDriver();
     const bool offscreen = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
     const bool askedFor = std::getenv("SDL_VIDEODRIVER") != nullptr;
     if (offscreen && !options.allowOffscreen && !askedFor) {
@@ -64,35 +71,42 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
 
 #ifdef __EMSCRIPTEN__
     // A browser offers OpenGL ES 3.0 as WebGL2.
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    sdl.GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    sdl.GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    sdl.GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     const char* wanted = "OpenGL ES 3.0 (WebGL2)";
 #else
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    sdl.GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    sdl.GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    sdl.GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     const char* wanted = "OpenGL 3.3 core";
 #endif
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    sdl.GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    sdl.GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (options.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    window->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    window->_window = sdl.CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        options.width, options.height, flags);
     if (!window->_window) {
-        error = fmt::format("Cannot open a window: {}", SDL_GetError());
+        error = fmt::format("Cannot open a window: {}", sdl.GetError());
         return nullptr;
     }
-    window->_context = SDL_GL_CreateContext(window->_window);
+    window->_context = sdl.GL_CreateContext(window->_window);
     if (!window->_context) {
-        error = fmt::format("Cannot open a window: no {} context ({})", wanted, SDL_GetError());
+        error = fmt::format("Cannot open a window: no {} context ({})", wanted, sdl.GetError());
         return nullptr;
     }
-    SDL_GL_MakeCurrent(window->_window, window->_context);
+    sdl.GL_MakeCurrent(window->_window, window->_context);
+#ifndef __EMSCRIPTEN__
+    std::string missing;
+    if (!LoadGlFunctions(sdl.GL_GetProcAddress, missing)) {
+        error = fmt::format("Cannot open a window: the {} driver has no {}", wanted, missing);
+        return nullptr;
+    }
+#endif
     // Desktop GL 3.3 core, or OpenGL ES 3.0: the shaders are written for both.
     const int version = GlVersion();
     if (version < (GlIsDesktop() ? 33 : 30)) {
@@ -105,28 +119,31 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     // The browser shows each frame at the screen's pace: there is no swap interval to set.
     window->_vsync = true;
 #else
-    window->_vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
-    if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    window->_vsync = options.vsync && sdl.GL_SetSwapInterval(1) == 0;
+    if (!options.vsync) sdl.GL_SetSwapInterval(0);
 #endif
     window->OnResized();
     return window;
 }
 
 Window::~Window() {
-    if (_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
-    if (_window) SDL_DestroyWindow(_window);
-    if (--g_openWindows == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    const SdlLibrary& sdl = Sdl();
+    if (_context) sdl.GL_DeleteContext(static_cast<SDL_GLContext>(_context));
+    if (_window) sdl.DestroyWindow(_window);
+    if (--g_openWindows == 0) sdl.QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 Int2 Window::PixelSize() const {
+    const SdlLibrary& sdl = Sdl();
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(_window, &w, &h);
+    sdl.GL_GetDrawableSize(_window, &w, &h);
     return {w, h};
 }
 
 Int2 Window::PointSize() const {
+    const SdlLibrary& sdl = Sdl();
     int w = 0, h = 0;
-    SDL_GetWindowSize(_window, &w, &h);
+    sdl.GetWindowSize(_window, &w, &h);
     return {w, h};
 }
 
@@ -137,9 +154,9 @@ Vec2 Window::PixelsPerPoint() const {
     return Vec2(pixels) / Vec2(points);
 }
 
-void Window::SwapBuffers() { SDL_GL_SwapWindow(_window); }
+void Window::SwapBuffers() { Sdl().GL_SwapWindow(_window); }
 
-void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(_window, title.c_str()); }
+void Window::SetTitle(const std::string& title) { Sdl().SetWindowTitle(_window, title.c_str()); }
 
 void Window::OnResized() { ShareScreenSize(PixelSize()); }
 
