@@ -18,9 +18,21 @@ TEST(WavFileTest, WrittenClipReadsBackSampleForSample) {
     ASSERT_TRUE(WriteWav(TempPath("beep.wav"), *clip, error)) << error;
     auto back = LoadWav(TempPath("beep.wav"), "beep", error);
     ASSERT_TRUE(back) << error;
+    // Its length is known at once; the samples are unpacked when first asked for.
+    EXPECT_FLOAT_EQ(back->Length(), clip->Length());
+    EXPECT_FALSE(back->SamplesMade());
     EXPECT_EQ(back->Samples(), clip->Samples());
     EXPECT_EQ(back->SampleRate(), 22050);
     EXPECT_EQ(back->Channels(), 1);
+
+    // Stereo: a frame is two samples.
+    auto stereo = AudioClip::FromSamples("pair", 8000, 2, {1, -1, 2, -2, 3, -3, 4, -4});
+    ASSERT_TRUE(WriteWav(TempPath("pair.wav"), *stereo, error)) << error;
+    auto pair = LoadWav(TempPath("pair.wav"), "pair", error);
+    ASSERT_TRUE(pair) << error;
+    EXPECT_FLOAT_EQ(pair->Length(), 4.0f / 8000.0f);
+    EXPECT_EQ(pair->FrameCount(), 4);
+    EXPECT_EQ(pair->Samples(), stereo->Samples());
 }
 
 TEST(WavFileTest, BadFilesGiveAReasonNamingTheFile) {
@@ -43,6 +55,13 @@ TEST(WavFileTest, BadFilesGiveAReasonNamingTheFile) {
     std::ofstream(TempPath("cut.wav"), std::ios::binary | std::ios::trunc) << bytes.substr(0, 40);
     EXPECT_FALSE(LoadWav(TempPath("cut.wav"), "x", error));
     EXPECT_NE(error.find("cut.wav"), std::string::npos);
+
+    // A sound whose file is gone by the time it first plays stays silent.
+    ASSERT_TRUE(WriteWav(TempPath("gone.wav"), *clip, error));
+    auto gone = LoadWav(TempPath("gone.wav"), "gone", error);
+    ASSERT_TRUE(gone) << error;
+    std::remove(TempPath("gone.wav").c_str());
+    EXPECT_TRUE(gone->Samples().empty());
 }
 
 TEST(WavFileTest, ShippedSoundsLoad) {

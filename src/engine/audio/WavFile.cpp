@@ -1,9 +1,14 @@
 #include "engine/audio/WavFile.h"
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <memory>
 #include <vector>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -19,33 +24,61 @@ void Put16(std::vector<unsigned char>& b, uint16_t v) {
 }
 }  // namespace
 
+namespace {
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+File OpenFile(const std::string& path) { return File(std::fopen(path.c_str(), "rb"), &std::fclose); }
+
+bool ReadAt(std::FILE* file, long offset, unsigned char* out, size_t bytes) {
+    return std::fseek(file, offset, SEEK_SET) == 0 && std::fread(out, 1, bytes, file) == bytes;
+}
+
+// The samples of the data chunk, read again from the file when they are first asked for.
+std::vector<int16_t> ReadSamples(const std::string& path, long offset, size_t bytes) {
+    std::vector<unsigned char> raw(bytes);
+    File file = OpenFile(path);
+    if (!file || !ReadAt(file.get(), offset, raw.data(), bytes)) {
+        Log::Warning(path + ": the sound file cannot be read any more; the sound stays silent");
+        return {};
+    }
+    std::vector<int16_t> pcm(bytes / 2);
+    for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = static_cast<int16_t>(U16(raw.data() + 2 * i));
+    return pcm;
+}
+}  // namespace
+
 AudioClipPtr LoadWav(const std::string& path, const std::string& clipName, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Only the chunk headers are read here: the samples are read and unpacked when something first
+    // asks for them (a device backend, when it first plays the sound). A run without a sound device
+    // never reads them.
+    File file = OpenFile(path);
+    struct stat info {};
+    if (!file || fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)) {
         error = path + ": cannot open the sound file";
         return nullptr;
     }
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (data.size() < 12 || std::memcmp(data.data(), "RIFF", 4) != 0 || std::memcmp(data.data() + 8, "WAVE", 4) != 0) {
+    const size_t length = static_cast<size_t>(info.st_size);
+    unsigned char head[16];
+    if (length < 12 || !ReadAt(file.get(), 0, head, 12) || std::memcmp(head, "RIFF", 4) != 0 ||
+        std::memcmp(head + 8, "WAVE", 4) != 0) {
         error = path + ": not a WAV file";
         return nullptr;
     }
     int channels = 0, rate = 0, bits = 0, format = 0;
-    const unsigned char* samples = nullptr;
-    size_t sampleBytes = 0;
+    size_t samplesAt = 0, sampleBytes = 0;
     size_t pos = 12;
-    while (pos + 8 <= data.size()) {
-        uint32_t size = U32(&data[pos + 4]);
-        const unsigned char* body = &data[pos + 8];
-        size_t avail = data.size() - pos - 8;
+    while (pos + 8 <= length && ReadAt(file.get(), static_cast<long>(pos), head, 8)) {
+        uint32_t size = U32(&head[4]);
+        const size_t avail = length - pos - 8;
         if (size > avail) size = static_cast<uint32_t>(avail);
-        if (std::memcmp(&data[pos], "fmt ", 4) == 0 && size >= 16) {
-            format = U16(body);
-            channels = U16(body + 2);
-            rate = static_cast<int>(U32(body + 4));
-            bits = U16(body + 14);
-        } else if (std::memcmp(&data[pos], "data", 4) == 0) {
-            samples = body;
+        if (std::memcmp(head, "fmt ", 4) == 0 && size >= 16) {
+            if (!ReadAt(file.get(), static_cast<long>(pos + 8), head, 16)) break;
+            format = U16(head);
+            channels = U16(head + 2);
+            rate = static_cast<int>(U32(head + 4));
+            bits = U16(head + 14);
+        } else if (std::memcmp(head, "data", 4) == 0) {
+            samplesAt = pos + 8;
             sampleBytes = size;
         }
         pos += 8 + size + (size & 1);
@@ -54,13 +87,15 @@ AudioClipPtr LoadWav(const std::string& path, const std::string& clipName, std::
         error = path + ": only 16-bit PCM mono or stereo WAV files are supported";
         return nullptr;
     }
-    if (!samples || sampleBytes < 2) {
+    if (samplesAt == 0 || sampleBytes < 2) {
         error = path + ": the file holds no sound data";
         return nullptr;
     }
-    std::vector<int16_t> pcm(sampleBytes / 2);
-    for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = static_cast<int16_t>(U16(samples + 2 * i));
-    return AudioClip::FromSamples(clipName, rate, channels, std::move(pcm));
+    const size_t frames = sampleBytes / 2 / static_cast<size_t>(channels);
+    const float seconds = static_cast<float>(frames) / static_cast<float>(rate);
+    return AudioClip::FromGenerator(clipName, rate, channels, seconds, [path, samplesAt, sampleBytes]() {
+        return ReadSamples(path, static_cast<long>(samplesAt), sampleBytes);
+    });
 }
 
 bool WriteWav(const std::string& path, const AudioClip& clip, std::string& error) {

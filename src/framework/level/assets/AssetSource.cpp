@@ -2,12 +2,11 @@
 
 #include "framework/level/assets/AssetLimits.h"
 
+#include "engine/core/FileBytes.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <system_error>
 
 namespace _LMR {
@@ -40,28 +39,18 @@ std::vector<std::string> FileAssetSource::ListJsonFiles(std::string_view folder)
 
 std::optional<std::string> FileAssetSource::ReadText(std::string_view relativePath, std::string& whyNot) const {
     const fs::path file = _root / fs::path(relativePath);
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) {
-        whyNot = "file not found";
-        return std::nullopt;
+    engine::FileProblem problem = engine::FileProblem::None;
+    size_t size = 0;
+    std::optional<std::string> text = engine::ReadFileBytes(file.string(), AssetLimits::kFileBytes, problem, size);
+    switch (problem) {
+        case engine::FileProblem::None: break;
+        case engine::FileProblem::NotFound: whyNot = "file not found"; break;
+        case engine::FileProblem::TooLarge:
+            whyNot = fmt::format("the file is {} bytes, more than the limit of {} bytes", size, AssetLimits::kFileBytes);
+            break;
+        case engine::FileProblem::Unreadable: whyNot = "file cannot be opened or read"; break;
     }
-    const auto size = fs::file_size(file, ec);
-    if (!ec && size > AssetLimits::kFileBytes) {
-        whyNot = fmt::format("the file is {} bytes, more than the limit of {} bytes", size, AssetLimits::kFileBytes);
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        whyNot = "file cannot be opened";
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        whyNot = "file cannot be read";
-        return std::nullopt;
-    }
-    return text.str();
+    return text;
 }
 
 std::vector<std::string> MemoryAssetSource::ListJsonFiles(std::string_view folder) const {

@@ -72,18 +72,21 @@ std::optional<Int2> PeekGridSize(const json* layers) {
     return Int2{static_cast<int>(words.size()), static_cast<int>(grid->size())};
 }
 
-const GridEntityType* ResolveCode(const std::string& code, const std::string& field, const JsonObject& context,
+// `field` names the place for an error message; it is only called when there is one to report
+// (a board has thousands of cells and no errors, as a rule).
+template <typename FieldName>
+const GridEntityType* ResolveCode(const std::string& code, const FieldName& field, const JsonObject& context,
                                   const AssetDatabase& database, bool emptyAllowed, bool& ok) {
     if (code == kEmptyCellCode) {
         if (!emptyAllowed) {
-            context.Error(field, "'.' marks an empty cell and cannot stand for a character here");
+            context.Error(field(), "'.' marks an empty cell and cannot stand for a character here");
             ok = false;
         }
         return nullptr;
     }
     const GridEntityType* type = database.FindEntityTypeByCode(code);
     if (type == nullptr) {
-        context.Error(field, fmt::format("unknown type code '{}'", code));
+        context.Error(field(), fmt::format("unknown type code '{}'", code));
         ok = false;
     }
     return type;
@@ -115,7 +118,7 @@ bool ReadGroup(const json& value, const std::string& field, const JsonObject& co
     }
     bool ok = true;
     for (const std::string& code : codes) {
-        const GridEntityType* type = ResolveCode(code, field, context, database, false, ok);
+        const GridEntityType* type = ResolveCode(code, [&] { return field; }, context, database, false, ok);
         if (type != nullptr) out.entityTypes.push_back(type);
     }
     return ok;
@@ -246,7 +249,7 @@ bool ParseLayer(JsonObject& layer, int width, int height, const AssetDatabase& d
                 continue;
             }
             for (int c = 0; c < width; ++c) {
-                const std::string cellField = fmt::format("{}, {}", gridField, CellName(r, c));
+                const auto cellField = [&] { return fmt::format("{}, {}", gridField, CellName(r, c)); };
                 parsed.types[static_cast<size_t>(c + r * width)] =
                     ResolveCode(words[static_cast<size_t>(c)], cellField, layer, database, true, ok);
             }
@@ -266,7 +269,7 @@ void CheckContents(const JsonObject& part, const std::vector<ParsedLayer>& layer
     for (size_t k = 0; k < cells; ++k) {
         const int row = static_cast<int>(k) / width, column = static_cast<int>(k) % width;
         const Int2 gridPosition{column, height - 1 - row};
-        const std::string where = CellName(row, column);
+        const auto where = [&] { return CellName(row, column); };  // for messages only
         const GridLevelPartLayer::Groups& base = stored[0].pendingTypeSpawnData[k];
         size_t allGroups = 0;
         for (const auto& layer : stored) allGroups += layer.pendingTypeSpawnData[k].groups.size();
@@ -275,27 +278,27 @@ void CheckContents(const JsonObject& part, const std::vector<ParsedLayer>& layer
         for (const ParsedLayer& layer : layers) {
             const GridEntityType* type = layer.types[k];
             if (type == nullptr) continue;
-            const std::string cellField = fmt::format("{}.grid, {}", layer.field, where);
+            const auto cellField = [&] { return fmt::format("{}.grid, {}", layer.field, where()); };
             if (type->IsBox()) {
                 hasBox = true;
                 if (base.groups.empty()) {
-                    part.Error(cellField,
+                    part.Error(cellField(),
                                fmt::format("box '{}' has no contents; list its characters in {}.contents at {} "
                                            "(a box always reads layer 0)",
-                                           type->code, layers[0].field, where));
+                                           type->code, layers[0].field, where()));
                 }
             } else if (type->IsPipe()) {
                 hasPipe = true;
                 if (allGroups == 0) {
-                    part.Error(cellField, fmt::format("pipe '{}' has no contents; list its groups in the contents of "
+                    part.Error(cellField(), fmt::format("pipe '{}' has no contents; list its groups in the contents of "
                                                       "any layer at {}",
-                                                      type->code, where));
+                                                      type->code, where()));
                 }
                 if (base.direction == Int2{0, 0}) {
-                    part.Error(cellField, fmt::format("pipe '{}' has no direction; give one in {}.contents at {}",
-                                                      type->code, layers[0].field, where));
+                    part.Error(cellField(), fmt::format("pipe '{}' has no direction; give one in {}.contents at {}",
+                                                      type->code, layers[0].field, where()));
                 } else if (!GridMethods::IsValidPosition(gridPosition + base.direction, width, height)) {
-                    part.Warning(cellField,
+                    part.Warning(cellField(),
                                  fmt::format("pipe '{}' faces off the board and can never release", type->code));
                 }
             }
@@ -305,7 +308,7 @@ void CheckContents(const JsonObject& part, const std::vector<ParsedLayer>& layer
             for (const ContentEntry& entry : layers[i].contents) {
                 if (entry.cellIndex != k) continue;
                 if (!hasBox && !hasPipe) {
-                    part.Warning(entry.field, fmt::format("never read: no box or pipe stands at {}", where));
+                    part.Warning(entry.field, fmt::format("never read: no box or pipe stands at {}", where()));
                 } else if (!hasPipe) {
                     if (i != 0) {
                         part.Warning(entry.field, fmt::format("never read: a box takes its contents from {}.contents",
@@ -341,7 +344,7 @@ bool BuildPalette(JsonObject& part, const std::vector<GridLevelPartLayer>& store
         bool ok = true;
         for (size_t i = 0; i < codes.size(); ++i) {
             const GridEntityType* type =
-                ResolveCode(codes[i], fmt::format("{}[{}]", part.FieldName("palette"), i), part, database, false, ok);
+                ResolveCode(codes[i], [&] { return fmt::format("{}[{}]", part.FieldName("palette"), i); }, part, database, false, ok);
             if (type != nullptr) palette.push_back(type);
         }
         if (!ok) return false;
