@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -25,7 +26,17 @@ static_assert(kSmallest << (kClasses - 1) == BlockRecycler::kLargestBlock);
 // The kept blocks of each class, as pointers outside the blocks (the leak checker sees them held).
 struct Lists {
     std::array<std::vector<void*>, kClasses> free;
+    // What Reserve carved its blocks from: one allocation per call, never given back. A block of
+    // one is never handed to operator delete.
+    std::vector<std::pair<const char*, const char*>> slabs;
 };
+
+bool InSlab(const Lists& lists, const void* block) {
+    const char* p = static_cast<const char*>(block);
+    for (const auto& [begin, end] : lists.slabs)
+        if (p >= begin && p < end) return true;
+    return false;
+}
 
 Lists& TheLists() {
     static Lists& lists = *new Lists;  // for the life of the process
@@ -59,11 +70,12 @@ void BlockRecycler::Release(void* block, std::size_t bytes) noexcept {
         return;
     }
     const int c = ClassOf(bytes);
-    std::vector<void*>& list = TheLists().free[static_cast<size_t>(c)];
+    Lists& lists = TheLists();
+    std::vector<void*>& list = lists.free[static_cast<size_t>(c)];
     try {
         list.push_back(block);
     } catch (...) {
-        ::operator delete(block);  // no room to keep it
+        if (!InSlab(lists, block)) ::operator delete(block);  // no room to keep it
         return;
     }
     // A tween or routine touched after it was freed is still caught under AddressSanitizer.
@@ -73,10 +85,19 @@ void BlockRecycler::Release(void* block, std::size_t bytes) noexcept {
 void BlockRecycler::Reserve(std::size_t bytes, int count) {
     if (bytes > kLargestBlock || count <= 0) return;
     const int c = ClassOf(bytes);
-    std::vector<void*>& list = TheLists().free[static_cast<size_t>(c)];
+    Lists& lists = TheLists();
+    std::vector<void*>& list = lists.free[static_cast<size_t>(c)];
     // Room to take back twice as many as are reserved before the list grows.
     list.reserve(std::max(list.capacity(), static_cast<size_t>(count) * 2));
-    while (static_cast<int>(list.size()) < count) Release(::operator new(SizeOf(c)), SizeOf(c));
+    const size_t missing = list.size() < static_cast<size_t>(count) ? static_cast<size_t>(count) - list.size() : 0;
+    if (missing == 0) return;
+    // One allocation for all of them: the memory of a block is first touched when it is first used,
+    // so start-up neither writes nor maps what play may never need.
+    const size_t size = SizeOf(c);
+    lists.slabs.reserve(lists.slabs.size() + 1);
+    char* slab = static_cast<char*>(::operator new(missing * size));
+    lists.slabs.emplace_back(slab, slab + missing * size);
+    for (size_t i = 0; i < missing; ++i) Release(slab + i * size, size);
 }
 
 void BlockRecycler::ReserveForPlay() {
