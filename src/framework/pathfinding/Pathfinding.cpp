@@ -17,7 +17,6 @@ Pathfinding* Pathfinding::s_instance = nullptr;
 engine::ResetHook Pathfinding::s_resetInstance([] { s_instance = nullptr; });
 
 namespace {
-constexpr int kNoStep = 4;  // the node was not reached by a step (the start)
 
 // Offsets by Direction4 value: Up, Right, Down, Left.
 constexpr std::array<int, 4> kDx = {0, 1, 0, -1};
@@ -56,13 +55,20 @@ Pathfinding::Pathfinding(int width, int height, Vec3 originPosition) : _grid(wid
         for (int step = 0; step <= kNoStep; ++step) {
             PaddedOrder& order = _orders[region][step];
             auto add = [&](int direction) {
-                order.offsets[order.count++] = kDx[static_cast<size_t>(direction)] + kDy[static_cast<size_t>(direction)] * stride;
+                const int dx = kDx[static_cast<size_t>(direction)], dy = kDy[static_cast<size_t>(direction)];
+                order.offsets[order.count] = dx + dy * stride;
+                order.steps[order.count] = direction;
+                order.dx[order.count] = dx;
+                order.dy[order.count] = dy;
+                ++order.count;
             };
             const int wayBack = step == kNoStep ? kNoStep : (step + 2) % 4;
             if (step != kNoStep) add(step);
             for (Direction4 d : kBaseOrder[static_cast<size_t>(region)])
                 if (static_cast<int>(d) != step && static_cast<int>(d) != wayBack) add(static_cast<int>(d));
         }
+    _regionOfColumn.resize(static_cast<size_t>(width));
+    for (int x = 0; x < width; ++x) _regionOfColumn[static_cast<size_t>(x)] = static_cast<uint8_t>(RegionOf(x, width));
     s_instance = this;
 }
 
@@ -84,13 +90,16 @@ bool Pathfinding::FindPath(int startX, int startY, int endX, int endY, bool hand
     const int end = Search(Padded(startX, startY), Padded(endX, endY), handleDiagonals);
     if (end < 0) return false;
 
-    path.resize(static_cast<size_t>(_search[static_cast<size_t>(end)].steps) + 1);
-    PathNode** slot = path.data() + path.size();
+    // Walked back from the end, then turned around: no room filled twice.
+    const SearchNode* nodes = _search.data();
+    PathNode* gridNodes = &_grid.NodeAt(0);
+    const int width = _grid.GetWidth();
     for (int n = end; n >= 0;) {
-        const SearchNode& node = _search[static_cast<size_t>(n)];
-        *--slot = &_grid.NodeAt(_grid.IndexOf(node.x, node.y));
+        const SearchNode& node = nodes[n];
+        path.push_back(gridNodes + node.x + node.y * width);
         n = node.cameFrom;
     }
+    std::reverse(path.begin(), path.end());
     return true;
 }
 
@@ -123,13 +132,40 @@ uint32_t Pathfinding::NextSearchGeneration() {
     return _generation;
 }
 
+inline void Pathfinding::OpenPush(HeapEntry entry) {
+    if (_front.node < 0) {
+        if (_heapSize == 0 || entry.key < _heap[0].key) {
+            _front = entry;
+            _search[static_cast<size_t>(entry.node)].heapSlot = kInFront;
+            return;
+        }
+    } else if (entry.key < _front.key) {
+        HeapPush(_front);
+        _front = entry;
+        _search[static_cast<size_t>(entry.node)].heapSlot = kInFront;
+        return;
+    }
+    HeapPush(entry);
+}
+
+inline int Pathfinding::OpenPop() {
+    if (_front.node >= 0) {
+        const int node = _front.node;
+        _front.node = -1;
+        return node;
+    }
+    const int node = _heap[0].node;
+    if (--_heapSize > 0) HeapSiftDown(0, _heap[static_cast<size_t>(_heapSize)]);
+    return node;
+}
+
 int Pathfinding::Search(int start, int end, bool handleDiagonals) {
     const uint32_t generation = NextSearchGeneration();
     const uint32_t closed = generation + 1;
     uint32_t* stamps = _stamps.data();
-    const int width = _grid.GetWidth();
     const int stride = _grid.PaddedWidth();
     const uint8_t* walkable = _grid.PaddedWalkable().data();
+    const uint8_t* regionOfColumn = _regionOfColumn.data();
     SearchNode* nodes = _search.data();
     _heapSize = 0;
     _front.node = -1;
@@ -139,7 +175,7 @@ int Pathfinding::Search(int start, int end, bool handleDiagonals) {
     const int endY = end / stride - 1;
     {
         SearchNode& first = nodes[start];
-        first = SearchNode{0, -1, -1, 0, start % stride - 1, start / stride - 1};
+        first = SearchNode{0, -1, -1, start % stride - 1, start / stride - 1, kNoStep};
         stamps[start] = generation;
         OpenPush(HeapEntry{OpenKey(std::abs(first.x - endX) + std::abs(first.y - endY), _nextOpenOrder++), start});
     }
@@ -156,15 +192,7 @@ int Pathfinding::Search(int start, int end, bool handleDiagonals) {
         }
 
         const SearchNode& cur = nodes[current];
-        int lastStep = kNoStep;
-        if (cur.cameFrom >= 0) {
-            const int step = current - cur.cameFrom;
-            lastStep = step == stride ? static_cast<int>(Direction4::Up)
-                       : step == 1    ? static_cast<int>(Direction4::Right)
-                       : step == -1   ? static_cast<int>(Direction4::Left)
-                                      : static_cast<int>(Direction4::Down);
-        }
-        const PaddedOrder& order = _orders[RegionOf(cur.x, width)][lastStep];
+        const PaddedOrder& order = _orders[regionOfColumn[cur.x]][cur.lastStep];
 
         int extraCost = 0;  // 0, 1, 2, 3 for the first, second... open neighbour
         for (int i = 0; i < order.count; ++i) {
@@ -175,57 +203,31 @@ int Pathfinding::Search(int start, int end, bool handleDiagonals) {
             const uint32_t stamp = stamps[neighbour];
             if (stamp == closed) continue;
             SearchNode& next = nodes[neighbour];
-            if (stamp != generation) {
-                const int dx = offset == 1 ? 1 : offset == -1 ? -1 : 0;
-                const int dy = offset == stride ? 1 : offset == -stride ? -1 : 0;
-                next = SearchNode{kUnreachedCost, -1, -1, 0, cur.x + dx, cur.y + dy};
-                stamps[neighbour] = generation;
-            }
             // A four-direction neighbour is always one straight step away.
             const int tentative = cur.gCost + MOVE_STRAIGHT_COST + extraCost;
-            if (tentative < next.gCost) {
-                next.cameFrom = current;
+            if (stamp != generation) {
+                // First reached: opened with this cost.
+                stamps[neighbour] = generation;
+                const int x = cur.x + order.dx[i], y = cur.y + order.dy[i];
                 next.gCost = tentative;
-                next.steps = cur.steps + 1;
+                next.cameFrom = current;
+                next.x = x;
+                next.y = y;
+                next.lastStep = order.steps[i];  // its heapSlot is set as it is opened
+                const int fCost = tentative + MOVE_STRAIGHT_COST * (std::abs(x - endX) + std::abs(y - endY));
+                OpenPush(HeapEntry{OpenKey(fCost, _nextOpenOrder++), neighbour});
+            } else if (tentative < next.gCost) {
+                next.cameFrom = current;
+                next.lastStep = order.steps[i];
+                next.gCost = tentative;
                 const int fCost = tentative + MOVE_STRAIGHT_COST * (std::abs(next.x - endX) + std::abs(next.y - endY));
-                if (next.heapSlot == -1) {
-                    OpenPush(HeapEntry{OpenKey(fCost, _nextOpenOrder++), neighbour});
-                } else {
-                    // The node keeps its place in the order of opening; only its cost drops.
-                    OpenLower(neighbour, OpenKey(fCost, static_cast<uint32_t>(OpenKeyOf(neighbour))));
-                }
+                // The node keeps its place in the order of opening; only its cost drops.
+                OpenLower(neighbour, OpenKey(fCost, static_cast<uint32_t>(OpenKeyOf(neighbour))));
             }
             ++extraCost;
         }
     }
     return -1;
-}
-
-void Pathfinding::OpenPush(HeapEntry entry) {
-    if (_front.node < 0) {
-        if (_heapSize == 0 || entry.key < _heap[0].key) {
-            _front = entry;
-            _search[static_cast<size_t>(entry.node)].heapSlot = kInFront;
-            return;
-        }
-    } else if (entry.key < _front.key) {
-        HeapPush(_front);
-        _front = entry;
-        _search[static_cast<size_t>(entry.node)].heapSlot = kInFront;
-        return;
-    }
-    HeapPush(entry);
-}
-
-int Pathfinding::OpenPop() {
-    if (_front.node >= 0) {
-        const int node = _front.node;
-        _front.node = -1;
-        return node;
-    }
-    const int node = _heap[0].node;
-    if (--_heapSize > 0) HeapSiftDown(0, _heap[static_cast<size_t>(_heapSize)]);
-    return node;
 }
 
 uint64_t Pathfinding::OpenKeyOf(int node) const {

@@ -90,6 +90,7 @@ public:
 private:
     static constexpr int kUnreachedCost = 99999999;
     static constexpr int kInFront = -3;  // heapSlot of the node held in front of the heap
+    static constexpr int kNoStep = 4;    // lastStep of the start: it was not reached by a step
 
     // Per-node search state, valid only when the node's stamp says the current search reached
     // it. Stamps sit in their own small array: the test "seen in this search? closed?" is the
@@ -98,14 +99,18 @@ private:
         int gCost = kUnreachedCost;
         int cameFrom = -1;  // padded index
         int heapSlot = -1;  // position in the open heap, -1 when not in it, kInFront
-        int steps = 0;      // nodes before it on its best known path
         int x = 0;          // grid position
         int y = 0;
+        int lastStep = 0;   // Direction4 of the step from cameFrom, kNoStep for the start
     };
-    // Neighbours to try, as padded index offsets, in the order they are tried.
+    // Neighbours to try, as padded index offsets, in the order they are tried, with the step each
+    // one is (its Direction4 and grid offset).
     struct PaddedOrder {
         int count = 0;
         int offsets[4] = {};
+        int steps[4] = {};
+        int dx[4] = {};
+        int dy[4] = {};
     };
     struct HeapEntry {
         uint64_t key;
@@ -139,6 +144,7 @@ private:
     PathfindingGrid _grid;
     // By region of the column (centre, left, right) and by last step (Direction4, 4 for none).
     PaddedOrder _orders[3][5];
+    std::vector<uint8_t> _regionOfColumn;  // the first index of _orders, by x
     std::vector<SearchNode> _search;  // per padded node
     // Per padded node: _generation when reached by the current search, _generation + 1 once
     // expanded (closed), anything else when untouched.
