@@ -13,7 +13,7 @@ namespace engine {
 std::shared_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open(std::string& error) {
     const OpenAlLibrary* loaded = LoadOpenAl(error);
     if (loaded == nullptr) {
-        error = "No sound (" + error + "): the game plays silently";
+        error = "the sound library cannot be loaded (" + error + "): the game plays silently";
         return nullptr;
     }
     const OpenAlLibrary& al = *loaded;
