@@ -25,6 +25,11 @@
 #include "framework/level/assets/AssetDatabase.h"
 #include "framework/ui/CallbackButtons.h"
 #include "framework/ui/HardLevelAnnouncerUI.h"
+#include "framework/ui/HomeLevelLabel.h"
+#include "framework/ui/StartPlayingButton.h"
+#include "framework/ui/UIPageSelector.h"
+#include "framework/ui/UIPageSlide.h"
+#include "engine/ui/Text.h"
 #include "engine/render/RenderSettings.h"
 #include "game/StackCameraController.h"
 #include "app/GameUiBuilder.h"
@@ -349,6 +354,44 @@ TEST_F(LevelFlow, AnEndlessLevelRestartsOnTheBoardItWasMadeWith) {
 
     ASSERT_TRUE(world->PlayScript(line.taps, Seconds(30.0f + 4.0f * static_cast<float>(line.taps.size()))));
     ASSERT_TRUE(world->StepUntil([&] { return world->Driver().Won(); }, Seconds(10)));
+}
+
+
+// Home from the cleared page moves on: the home screen names the next level and Play starts it.
+// Home from the play screen moves nothing on.
+TEST_F(LevelFlow, HomeAfterAWinShowsAndPlaysTheNextLevel) {
+    ASSERT_NO_FATAL_FAILURE(OpenShipped("Level1"));
+    const std::vector<std::vector<Int2>> taps = ShippedTaps("Level1");
+    ASSERT_EQ(taps.size(), 1u);
+    ASSERT_TRUE(world->PlayScript(taps[0], Seconds(60)));
+    ASSERT_TRUE(world->StepUntil([&] { return PageShown(Ui().endWinPage); }, Seconds(10)));
+    ASSERT_EQ(_LMR::LevelLoader::GlobalLevelIndex(), 0) << "the cleared page moves on only when left";
+
+    world->PressButton(*Ui().endWinHomeButton);
+    ASSERT_TRUE(world->StepUntil([&] { return PageShown(Ui().homePage); }, Seconds(3)));
+    EXPECT_EQ(_LMR::LevelLoader::GlobalLevelIndex(), 1);
+    auto* label = world->Game().GetScene().FindComponent<_LMR::HomeLevelLabel>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text.Get()->GetText(), "Level 2");
+
+    std::vector<_LMR::UIPageSelector*> selectors;
+    world->Game().GetScene().FindComponents(selectors);
+    ASSERT_EQ(selectors.size(), 3u);  // Levels, Play, Rules
+    world->PressButton(*selectors[1]);
+    ASSERT_TRUE(world->StepUntil([&] { return PageShown(selectors[1]->CorrespondingPage()); }, Seconds(3)));
+    auto* play = world->Game().GetScene().FindComponent<_LMR::StartPlayingButton>();
+    ASSERT_NE(play, nullptr);
+    world->PressButton(*play);
+    ASSERT_NO_FATAL_FAILURE(WaitForPlayScreen());
+    EXPECT_EQ(world->Game().Loader()->CurrentLevelData()->Name(), "Level2");
+
+    // Home from the play screen (through the settings) keeps the level.
+    world->PressButton(*Ui().settingsButton);
+    world->StepSeconds(0.5f);
+    world->PressButton(*Ui().settingsHomeButton);
+    ASSERT_TRUE(world->StepUntil([&] { return PageShown(Ui().homePage); }, Seconds(3)));
+    EXPECT_EQ(_LMR::LevelLoader::GlobalLevelIndex(), 1);
+    EXPECT_EQ(label->text.Get()->GetText(), "Level 2");
 }
 
 }  // namespace

@@ -43,7 +43,12 @@ void GameManager::OnLoadLevelData(const LevelData* levelData) {
 
 void GameManager::OnLevelCleared(const LevelData*, LevelController*) { SetGameState(GameState::EndWin); }
 void GameManager::OnLevelFailed(const LevelData*, LevelController*) { SetGameState(GameState::EndLose); }
-void GameManager::OnClickedGoHomeButton() { SetGameState(GameState::Home); }
+void GameManager::OnClickedGoHomeButton() {
+    // Home from a cleared level moves on as Continue would, before the home screen shows: its
+    // level line and Play are then the next level, not the one just won again.
+    if (s_currentState == GameState::EndWin) LevelLoader::AdvancePastClearedLevel();
+    SetGameState(GameState::Home);
+}
 
 void GameManager::SetGameState(GameState gameState) {
     if (gameState == s_currentState) {

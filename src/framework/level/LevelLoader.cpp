@@ -139,9 +139,13 @@ void LevelLoader::Restart() { LoadLevel(_currentLevelData); }
 void LevelLoader::OnClickedInGameRestartButton() { Restart(); }
 void LevelLoader::OnClickedEndGameRestartButton() { Restart(); }
 
-void LevelLoader::OnClickedEndGameContinueButton() {
+void LevelLoader::AdvancePastClearedLevel() {
     // Saturates: Continue on the highest index plays that level again.
     SetGlobalLevelIndex(std::min(GlobalLevelIndex(), kMaxGlobalLevelIndex - 1) + 1);
+}
+
+void LevelLoader::OnClickedEndGameContinueButton() {
+    AdvancePastClearedLevel();
     LoadLevel(GlobalLevelIndex());
 }
 

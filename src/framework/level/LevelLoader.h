@@ -42,6 +42,9 @@ public:
     // The saved global index (0 when nothing was saved yet), kept within 0 .. kMaxGlobalLevelIndex
     // whatever the save file holds.
     static int GlobalLevelIndex();
+    // Moves the saved index on past the level just cleared, as Continue does before it loads
+    // (saturating at kMaxGlobalLevelIndex).
+    static void AdvancePastClearedLevel();
 
     // The index nearest to globalIndex that names a level: 0 for a negative one, the last main
     // level past the end when there are no procedural levels.
