@@ -517,8 +517,9 @@ void GameScene::FrameBoardBetweenTheBars(const std::vector<RectTransform*>& home
     // A part's one-line lesson under the dots, while it shows.
     if (_ui->tutorialHintText) _band.playTop.emplace_back(_ui->tutorialHintText->GetComponent<RectTransform>());
     if (GameObject* money = _scene->Find("MoneyCounter")) _band.playTop.emplace_back(money->GetComponent<RectTransform>());
-    // The hint button stands under the row.
-    if (_ui->hintButtonRect) _band.playBottom.emplace_back(_ui->hintButtonRect);
+    // The hint button beside the settings button, and its badge hanging under it.
+    if (_ui->hintButtonRect) _band.playTop.emplace_back(_ui->hintButtonRect);
+    if (_ui->hintBadgeText) _band.playTop.emplace_back(_ui->hintBadgeText->GetComponent<RectTransform>());
     if (_ui->levelParts) {
         _band.whenShown = rectOf(_ui->levelParts);
         _band.whenShownGroup = _ui->levelParts->canvasGroup;

@@ -136,6 +136,7 @@ private:
     RectTransform* Panel(engine::Transform& parent, Vec2 anchor, Vec2 size);
 
     float TopBarHeight() const { return _layout.iconButtonSize; }
+    static constexpr float kTopBarGap = 24.0f;  // between the top bar's buttons and the level number
 
     engine::Scene& _scene;
     const UiLayout& _layout;
@@ -188,9 +189,10 @@ void Builder::BuildTopBar(GameUi& ui, engine::Transform& page) {
     ui.inGameRestartButton = IconButton<InGameRestartButton>("RestartButton", page, kTopRight,
                                                              Vec2(-_layout.margin, top), _colors.secondary,
                                                              UiSprites::kIconRestart);
-    // The level number sits between the two buttons.
-    const float between = _layout.referenceResolution.x - 2.0f * (_layout.margin * 2.0f + _layout.iconButtonSize);
-    RectTransform* pill = Place("LevelNumber", page, kTop, Vec2(0.0f, top), Vec2(between, TopBarHeight()));
+    // The level number sits between the hint button (beside the settings) and the restart button.
+    const float left = _layout.margin + 2.0f * _layout.iconButtonSize + 2.0f * kTopBarGap;
+    const float right = _layout.referenceResolution.x - _layout.margin - _layout.iconButtonSize - kTopBarGap;
+    RectTransform* pill = Place("LevelNumber", page, kTopLeft, Vec2(left, top), Vec2(right - left, TopBarHeight()));
     AddImage(*pill, _colors.backing, UiSprites::kPill, false);
     RectTransform* label = Stretch("LevelNumberText", pill->transform());
     ui.levelNumberText = AddText(*label, "Level 1", _layout.hudFontSize);
@@ -283,17 +285,19 @@ void Builder::BuildDebugLevelName(GameUi& ui, engine::Transform& page) {
     ui.debugLevelName = label->gameObject().AddComponent<DebugLevelName>();
 }
 
-// The hint button stands on the bottom edge, in the middle; its badge sits on its upper right.
+// The hint button stands in the top bar beside the settings button, so the whole height under the
+// bar is the board's; its badge hangs from its lower edge, clear of the level-part dots.
 // The message is a panel over the middle of the board, shown only when a hint cannot be.
 void Builder::BuildHints(GameUi& ui, engine::Transform& page) {
     const float size = _layout.iconButtonSize;
-    RectTransform* rect = Place("HintButton", page, kBottom, Vec2(0.0f, _layout.safeBottom), Vec2(size));
+    RectTransform* rect = Place("HintButton", page, kTopLeft,
+                                Vec2(_layout.margin + size + kTopBarGap, -_layout.safeTop), Vec2(size));
     AddImage(*rect, _colors.hint, UiSprites::kCircle, true);
     ui.hintButton = rect->gameObject().AddComponent<engine::Button>();
     ui.hintButtonRect = rect;
     AddIcon(*rect, UiSprites::kIconHint, size * 0.2f);
-    RectTransform* badge = engine::CreateUiObject(_scene, "HintBadge", &rect->transform(), kTopRight, kTopRight, kCenter,
-                                                  Vec2(-size * 0.12f, -size * 0.12f), Vec2(132.0f, 72.0f));
+    RectTransform* badge = engine::CreateUiObject(_scene, "HintBadge", &rect->transform(), kBottom, kBottom, kCenter,
+                                                  Vec2(-size * 0.15f, 0.0f), Vec2(132.0f, 72.0f));
     AddImage(*badge, _colors.panel, UiSprites::kPill, false);
     RectTransform* coin = Place("HintBadgeCoin", badge->transform(), kLeft, Vec2(10.0f, 0.0f), Vec2(52.0f));
     AddImage(*coin, Color::White(), HomeSprites::kCoin, false)->SetPreserveAspect(true);

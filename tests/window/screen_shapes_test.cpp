@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <set>
 
 #include "engine/core/GameObject.h"
@@ -19,7 +20,14 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDrawList.h"
+#include "framework/data/GridLevelPartData.h"
+#include "framework/data/LevelData.h"
+#include "framework/data/LevelDataContainer.h"
+#include "framework/grid/GridCell.h"
 #include "framework/level/GameManager.h"
+#include "framework/level/LevelLoader.h"
+#include "framework/level/assets/AssetDatabase.h"
+#include "game/StackGridManager.h"
 #include "framework/ui/CallbackButtons.h"
 #include "app/GameUiBuilder.h"
 #include "framework/ui/ParametersPopUp.h"
@@ -117,7 +125,7 @@ protected:
                 targets.emplace_back(selectable, r);
             }
             if (dynamic_cast<const Text*>(item.graphic) && !static_cast<const Text*>(item.graphic)->GetText().empty()) {
-                texts.emplace_back(&o, r);
+                if (r.width >= 1.0f && r.height >= 1.0f) texts.emplace_back(&o, r);  // a text scaled to nothing covers nothing
                 // Readable: the glyphs stand out from what is drawn around them by 4.5 : 1.
                 const Color colour = item.graphic->GetColor();
                 if (item.alpha > 0.95f && colour.a > 0.95f && r.width >= 2.0f && r.height >= 2.0f) {  // not scaled away
@@ -213,6 +221,98 @@ TEST_P(ScreenShapesTest, EveryPageFitsTheWindowAndKeepsTheBoardInView) {
     EXPECT_EQ(Errors(), "");
 }
 
+// Every shipped level fills the screen: the board and the slot row together span at least 80% of
+// a phone's width (portrait), on every part of every level, played one after another in one
+// window. Wider screens are held by their height; their share is recorded. The board and the row
+// stay inside the window and clear of the bars on every level, not only the first.
+struct Framing {
+    float fraction = 0.0f;
+    bool inside = false;
+};
+
+class LevelFramingTest : public ScreenShapesTest {
+protected:
+    // The board's cells and the dock, as the camera shows them now.
+    Framing Measure() {
+        const Shape& shape = GetParam();
+        StackGridManager* grid = window->Game().Grid();
+        const GameObject* dock = window->Game().GetScene().Find("Dock");
+        if (!grid || !dock || grid->Width() <= 0) return {};
+        const _LMR::GridCell* first = grid->GetCell(0, 0);
+        const _LMR::GridCell* last = grid->GetCell(grid->Width() - 1, grid->Height() - 1);
+        if (!first || !last) return {};
+        const float half = static_cast<float>(grid->GridCellSize()) * 0.5f;
+        const Vec3 lo = first->transform().Position() - Vec3(half, 0.0f, half);
+        const Vec3 hi = last->transform().Position() + Vec3(half, 0.0f, half);
+        const Vec3 dockCentre = dock->transform().Position(), dockHalf = dock->transform().LossyScale() * 0.5f;
+        float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+        auto add = [&](Vec3 world) {
+            const Vec2 p = window->ScreenPointOf(world);
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        };
+        for (float x : {lo.x, hi.x})
+            for (float z : {lo.z, hi.z}) add({x, 0.0f, z});
+        for (float x : {-1.0f, 1.0f})
+            for (float z : {-1.0f, 1.0f}) add(dockCentre + Vec3(x * dockHalf.x, dockHalf.y, z * dockHalf.z));
+        const float w = static_cast<float>(shape.size.x), h = static_cast<float>(shape.size.y);
+        return {(x1 - x0) / w, x0 >= 0.0f && x1 <= w && y0 >= 0.0f && y1 <= h};
+    }
+};
+
+TEST_P(LevelFramingTest, TheBoardAndTheRowSpanMostOfAPhonesWidthOnEveryLevel) {
+    const Shape& shape = GetParam();
+    const bool phone = shape.size.y >= shape.size.x * 16 / 9;
+    app::Options options = DefaultOptions();
+    options.size = shape.size;
+    OPEN_GAME_OR_RETURN(options);
+    ASSERT_TRUE(UntilPageShown(Ui().inGamePage));
+
+    // Every main level at its place, the first endless one after them, and the proven pool levels.
+    std::vector<std::pair<std::string, const _LMR::LevelData*>> levels;
+    const auto& assets = window->Game().Assets();
+    for (const char* name : {"main", "pool"})
+        if (const _LMR::LevelDataContainer* container = assets.FindContainer(name))
+            for (int i = 0; i < container->Count(); ++i) levels.emplace_back(name, container->GetLevelData(i));
+    ASSERT_GT(levels.size(), 60u);
+    levels.emplace_back("endless", nullptr);
+
+    float smallest = 1.0f;
+    std::string smallestAt;
+    StackBoardFraming* framing = window->Game().GetScene().FindComponent<StackBoardFraming>();
+    ASSERT_NE(framing, nullptr);
+    int index = 0;
+    for (const auto& [container, level] : levels) {
+        if (level && container == std::string("main")) window->Game().Loader()->LoadLevel(index++);
+        else if (level) window->Game().Loader()->LoadLevel(level);
+        else window->Game().Loader()->LoadLevel(window->Game().MainLevelCount());
+        ASSERT_TRUE(window->Frames(3));  // the bars settle (the part dots, a lesson) and the camera refits
+        const _LMR::LevelData* loaded = window->Game().Loader()->CurrentLevelData();
+        ASSERT_NE(loaded, nullptr);
+        const auto parts = loaded->LevelParts();
+        for (size_t part = 0; part < parts.size(); ++part) {
+            const auto* grid = dynamic_cast<const _LMR::GridLevelPartData*>(parts[part]);
+            ASSERT_NE(grid, nullptr);
+            if (part > 0) {
+                // A later part's board, framed under the same bars as the level's first.
+                framing->LayOut(grid->Width(), grid->Height());
+                ASSERT_TRUE(window->Frames(1));
+            }
+            const Framing now = Measure();
+            const std::string where = loaded->Name() + " part " + std::to_string(part) + " (" + std::to_string(grid->Width()) + "x" +
+                                      std::to_string(grid->Height()) + ")";
+            EXPECT_TRUE(now.inside) << where << ": the board or the row leaves the window";
+            if (phone) {
+                EXPECT_GE(now.fraction, 0.8f) << where << " spans only " << now.fraction << " of the width";
+            }
+            if (now.fraction < smallest) smallest = now.fraction, smallestAt = where;
+        }
+    }
+    RecordProperty("smallest_width_fraction", std::to_string(smallest));
+    RecordProperty("smallest_width_fraction_at", smallestAt);
+    std::cout << shape.name << ": the board and the row span at least " << smallest << " of the width (" << smallestAt << ")\n";
+    EXPECT_EQ(Errors(), "");
+}
+
 // A pipe's counter of groups left reads at a glance: on the pipe's own top, inside its picture
 // (never over the figure behind), 4.5 : 1 against what is drawn around it.
 class PipeCounterTest : public GameWindowTest {};
@@ -259,10 +359,11 @@ TEST_F(PipeCounterTest, TheCounterLiesOnThePipeAndReadsAgainstIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapesTest,
-                         ::testing::Values(Shape{"phone_540x960", {540, 960}}, Shape{"tall_phone_540x1170", {540, 1170}},
-                                           Shape{"tablet_768x1024", {768, 1024}}, Shape{"desktop_1280x720", {1280, 720}},
-                                           Shape{"desktop_1920x1080", {1920, 1080}}),
-                         [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
+const auto kShapes = ::testing::Values(Shape{"phone_540x960", {540, 960}}, Shape{"tall_phone_540x1170", {540, 1170}},
+                                       Shape{"tablet_768x1024", {768, 1024}}, Shape{"desktop_1280x720", {1280, 720}},
+                                       Shape{"desktop_1920x1080", {1920, 1080}});
+std::string ShapeName(const ::testing::TestParamInfo<Shape>& info) { return info.param.name; }
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapesTest, kShapes, ShapeName);
+INSTANTIATE_TEST_SUITE_P(Shapes, LevelFramingTest, kShapes, ShapeName);
 
 }  // namespace
