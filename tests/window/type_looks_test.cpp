@@ -29,6 +29,8 @@ namespace {
 // (where hard levels need planning) never closer than that.
 constexpr float kReadyDifference = 20.0f;
 constexpr float kBlockedDifference = 12.0f;
+// A blocked figure of a type is told from a ready one of the same type by its colour too.
+constexpr float kReadyToBlocked = 5.0f;
 // Neighbours in greyscale (sorted by lightness) at least this far apart in L*.
 constexpr float kGreyStep = 4.0f;
 // Emblem height on a phone screen, in pixels.
@@ -163,6 +165,7 @@ TEST_F(TypeLooksWindowTest, EveryPairOfTypesDiffersInColourAndGreyscaleReadyAndB
         EXPECT_LT(turn, 25.0f) << t.type << ": a blocked figure turns another hue";
         EXPECT_GT(std::hypot(blocked.a, blocked.b), 20.0f) << t.type << ": a blocked figure is nearly grey";
         EXPECT_LT(blocked.L, ready.L) << t.type << ": a blocked figure is darker than a ready one";
+        EXPECT_GE(DeltaE2000(ready, blocked), kReadyToBlocked) << t.type << ": blocked looks like ready";
     }
 
     // Greyscale: sorted by lightness, neighbours stay apart, ready and blocked alike.
@@ -176,24 +179,36 @@ TEST_F(TypeLooksWindowTest, EveryPairOfTypesDiffersInColourAndGreyscaleReadyAndB
     }
 }
 
+// The emblems are smallest where the camera stands farthest back: on the widest boards (seven and
+// six columns), and on a five-column board for the common case.
 TEST_F(TypeLooksWindowTest, EveryReadyFigureShowsAnEmblemBigEnoughToReadOnAPhone) {
-    app::Options options = DefaultOptions();
-    options.level = 12;  // five columns, four colours, a box and a wall
-    OPEN_GAME_OR_RETURN(options);
-    ASSERT_TRUE(window->Frames(30));
-    const RgbaImage image = window->Picture("emblems_level13");
-    int checked = 0, smallest = 1 << 20;
-    for (int y = 0; y < Grid().Height(); ++y)
-        for (int x = 0; x < Grid().Width(); ++x) {
-            StackCharacter* c = window->TopCharacterAt({x, y});
-            if (!c || !c->IsReady()) continue;
-            const int rows = EmblemRows(image, *c);
-            smallest = std::min(smallest, rows);
-            EXPECT_GE(rows, kEmblemPixels) << c->Type()->Type() << " at " << x << "," << y;
-            ++checked;
-        }
-    std::printf("smallest emblem: %d px high\n", smallest);
-    EXPECT_GE(checked, 3);
+    struct Board {
+        int globalIndex;
+        const char* name;
+    };
+    for (const Board board : {Board{12, "Level13_5_wide"}, Board{31, "Level32_7_wide"}, Board{61, "Level62_6_wide"}}) {
+        SCOPED_TRACE(board.name);
+        engine::ResetProcessState();
+        app::Options options = DefaultOptions();
+        options.level = board.globalIndex;
+        OPEN_GAME_OR_RETURN(options);
+        ASSERT_TRUE(window->Frames(150));  // a hard level's banner has come and gone
+        const RgbaImage image = window->Picture(std::string("emblems_") + board.name);
+        int checked = 0, smallest = 1 << 20;
+        for (int y = 0; y < Grid().Height(); ++y)
+            for (int x = 0; x < Grid().Width(); ++x) {
+                StackCharacter* c = window->TopCharacterAt({x, y});
+                if (!c || !c->IsReady()) continue;
+                const int rows = EmblemRows(image, *c);
+                smallest = std::min(smallest, rows);
+                EXPECT_GE(rows, kEmblemPixels) << c->Type()->Type() << " at " << x << "," << y;
+                ++checked;
+            }
+        std::printf("%s: smallest emblem %d px high\n", board.name, smallest);
+        RecordProperty(std::string("smallest_emblem_px_") + board.name, smallest);
+        EXPECT_GE(checked, 3);
+        window.reset();
+    }
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ constexpr Vec2 kEmblemFrames[kMeshKindCount] = {
     {0.0f, 0.35f},   // Capsule
     {0.0f, 0.3f},    // Plane (faces up: no front)
     {0.0f, 0.35f},   // Quad
-    {0.0f, 0.2f},    // RoundedFigure: on its round head, facing the camera (see kFigureEmblemPoint)
+    {0.0f, 0.215f},  // RoundedFigure: on its round head (radius 0.23), facing the camera (see kFigureEmblemPoint)
 };
 // The point of a figure (object space) its emblem is centred on: the middle of its head, so the
 // emblem stays whole on the head whether the camera looks from the front or nearly from above.

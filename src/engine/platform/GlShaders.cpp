@@ -169,8 +169,12 @@ vec4 Eyes(vec3 base, int face) {
 void main() {
     vec3 base = vColor.rgb;
     int emblem = int(vParams.y + 0.5);
+    int face = int(vParams.w + 0.5);
     bool figure = uEmblemFacesCamera > 0.5;
     bool onHead = figure && vObjectPosition.y > 0.6;
+    // A figure asleep is one waiting its turn (blocked): matte, its print faded, its outline dark,
+    // so it reads as out of play next to a ready one of its own colour.
+    bool waiting = figure && face == 2;
     // How much of the fragment is printed (emblem, eyes): printed parts stay bright in the shade.
     float printed = 0.0;
     if (emblem > 0 && (figure ? onHead : vObjectNormal.z < -0.35)) {
@@ -186,12 +190,11 @@ void main() {
         bool darkOnLight = luma > 0.6;
         vec3 tone = darkOnLight ? base * 0.2 : mix(base, vec3(1.0), 0.92);
         // A light emblem gets a thin dark rim, so its edge stands out on every body colour.
-        if (figure && !darkOnLight) base = mix(base, base * 0.5, Fill(d - 0.12));
-        float fill = Fill(d);
+        if (figure && !darkOnLight) base = mix(base, base * 0.5, Fill(d - 0.1));
+        float fill = Fill(d) * (waiting ? 0.6 : 1.0);
         base = mix(base, tone, fill);
         if (!darkOnLight) printed = fill;
     }
-    int face = int(vParams.w + 0.5);
     if (figure && !onHead && face > 0) {
         vec4 eyes = Eyes(base, face);
         base = eyes.rgb;
@@ -208,7 +211,7 @@ void main() {
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 toEye = normalize(uCameraPosition - vWorldPosition);
     vec3 halfway = normalize(toLight + toEye);
-    float smoothness = vParams.x;
+    float smoothness = waiting ? 0.0 : vParams.x;
     float highlight = diffuse > 0.0 ? pow(max(dot(n, halfway), 0.0), mix(8.0, 96.0, smoothness)) * smoothness * 0.5 : 0.0;
     vec3 light = mix(ambient + uLightColor * diffuse, vec3(1.0), printed * 0.6);
     // Brighter than the screen shows: scale all three channels down together rather than clipping
