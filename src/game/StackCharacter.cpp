@@ -41,6 +41,14 @@ engine::Vec3 MoveTowards(engine::Vec3 from, engine::Vec3 to, float maxStep) {
 
 }  // namespace
 
+// A main jump and the side jumps of a row closing up behind it rarely queue more than a few.
+constexpr size_t kQueuedJumps = 4;
+
+StackCharacter::StackCharacter() {
+    _animationQueue.reserve(kQueuedJumps);
+    _completingQueue.reserve(kQueuedJumps);
+}
+
 void StackCharacter::Awake() { FindReferences(); }
 
 void StackCharacter::FindReferences() {
@@ -298,7 +306,7 @@ void StackCharacter::AppendTween(engine::Tween tween, engine::Callback callback,
 
 void StackCharacter::OnQueuedJumpComplete(engine::TweenId sequence, const engine::Callback& callback) {
     if (!_animationQueue.empty() && _animationQueue.front().Id() == sequence) {
-        _animationQueue.pop_front();
+        _animationQueue.erase(_animationQueue.begin());
         if (!_animationQueue.empty()) _animationQueue.front().Play();
     }
     if (callback) callback();
@@ -308,7 +316,7 @@ void StackCharacter::OnQueuedJumpComplete(engine::TweenId sequence, const engine
 
 void StackCharacter::SetDespawning() {
     _isDespawning = true;
-    // Completed from a list of its own (kept from one despawn to the next: a fresh deque would
+    // Completed from a list of its own (kept from one despawn to the next: a fresh list would
     // allocate), so the jumps' callbacks see an empty queue.
     _completingQueue.swap(_animationQueue);
     for (engine::TweenSequence& sequence : _completingQueue) sequence.Complete();

@@ -16,9 +16,9 @@
 // at the exit and Landed once it has landed in its slot and opened; the stack manager answers the
 // first with a slot (SetCanJump(true)) or TurnAway(), and the routine awaits that answer.
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <span>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -46,6 +46,8 @@ enum class TripState : uint8_t {
 
 class StackCharacter : public _LMR::GridEntity, public IInteractable {
 public:
+    StackCharacter();
+
     // Raised with the character's slot index whenever a main or side jump ends.
     static inline engine::Event<int> JumpSucceed;
     // Raised when a character stops at the exit; the stack manager admits or turns it away.
@@ -139,8 +141,10 @@ private:
     int _waypointIndex = -1;
     float _inactiveOffsetY = 0.0f;
     float _activeOffsetY = 0.0f;
-    std::deque<engine::TweenSequence> _animationQueue;
-    std::deque<engine::TweenSequence> _completingQueue;  // SetDespawning
+    // Jumps waiting their turn, first one playing. A list that keeps room for a few (made with the
+    // character): an empty std::deque would hold over half a kilobyte for every character.
+    std::vector<engine::TweenSequence> _animationQueue;
+    std::vector<engine::TweenSequence> _completingQueue;  // SetDespawning
     float _colliderOffset = 0.0f;
     bool _colliderOffsetCaptured = false;
     bool _isDespawning = false;
