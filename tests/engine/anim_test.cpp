@@ -132,7 +132,7 @@ TEST_F(AnimatorTest, CallLogKeepsTheMostRecentCallsInOrder) {
     calls = animator->Calls();
     ASSERT_EQ(static_cast<int>(calls.size()), Animator::kCallLogCapacity);
     EXPECT_EQ(animator->CallCount(), Animator::kCallLogCapacity);
-    // 3 + 64 + 10 calls in all: the first 13 are gone, so the oldest kept is SetBool number `extra`.
+    // 3 + capacity + 10 calls in all: the first 13 are gone, so the oldest kept is SetBool number `extra`.
     EXPECT_EQ(animator->ParameterName(calls.front().parameter), "IsReady");
     EXPECT_EQ(calls.front().value, extra % 2 == 0);
     EXPECT_EQ(calls.back().value, (Animator::kCallLogCapacity + extra - 1) % 2 == 0);

@@ -43,7 +43,8 @@ static_assert(sizeof(AnimatorCall) == 12);
 
 class Animator : public Component {
 public:
-    static constexpr int kCallLogCapacity = 64;
+    // Enough for the calls of one trip (ready, moving, stop, open, match); every character keeps one.
+    static constexpr int kCallLogCapacity = 16;
 
     Animator() = default;
 
