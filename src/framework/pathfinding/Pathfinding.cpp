@@ -90,16 +90,19 @@ bool Pathfinding::FindPath(int startX, int startY, int endX, int endY, bool hand
     const int end = Search(Padded(startX, startY), Padded(endX, endY), handleDiagonals);
     if (end < 0) return false;
 
-    // Walked back from the end, then turned around: no room filled twice.
+    // Counted first, so the caller's vector grows at most once, then filled from the end back.
     const SearchNode* nodes = _search.data();
+    size_t count = 0;
+    for (int n = end; n >= 0; n = nodes[n].cameFrom) ++count;
+    path.resize(count);
+    PathNode** slot = path.data() + count;
     PathNode* gridNodes = &_grid.NodeAt(0);
     const int width = _grid.GetWidth();
     for (int n = end; n >= 0;) {
         const SearchNode& node = nodes[n];
-        path.push_back(gridNodes + node.x + node.y * width);
+        *--slot = gridNodes + node.x + node.y * width;
         n = node.cameFrom;
     }
-    std::reverse(path.begin(), path.end());
     return true;
 }
 
