@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "framework/feedback/FxManager.h"
 #include "framework/grid/GridCell.h"
@@ -18,9 +19,10 @@ void BoxObstacle::TryToReact(engine::Int2 /*gridPos*/) {
         _stackData && _stackData->stackEntityTypes ? *_stackData->stackEntityTypes
                                                    : std::vector<const _LMR::GridEntityType*>{};
 
-    if (auto* fx = _LMR::FxManager::Instance())
+    const engine::Scene& scene = GetScene();
+    if (auto* fx = scene.Service<_LMR::FxManager>())
         fx->SpawnFx("Box_Explosion", transform().Position(), engine::QuatIdentity(), nullptr, 0.0f);
-    auto* controller = dynamic_cast<_LMR::GridLevelController*>(_LMR::LevelController::Instance());
+    auto* controller = scene.Service<_LMR::GridLevelController>();
     if (controller) controller->DespawnEntity(this, true);
     if (boxCell == nullptr) return;
     boxCell->Clear();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "framework/feedback/FxManager.h"
 #include "framework/grid/GridCell.h"
@@ -36,16 +37,17 @@ void PipeObstacle::TryToReact(Int2 gridPos) {
     if (gridPos != output) return;
 
     const _LMR::GridLevelPartLayer::Group& group = (*_stackData->pipeContent)[static_cast<size_t>(pipeIndex)];
-    if (auto* controller = dynamic_cast<_LMR::GridLevelController*>(_LMR::LevelController::Instance())) {
+    const engine::Scene& scene = GetScene();
+    if (auto* controller = scene.Service<_LMR::GridLevelController>()) {
         for (size_t i = 0; i < group.entityTypes.size(); ++i)
             controller->SpawnEntity(group.entityTypes[i], output, static_cast<int>(i), true,
                                     _stackData->pipeOrientation);
     }
-    if (auto* fx = _LMR::FxManager::Instance()) {
+    if (auto* fx = scene.Service<_LMR::FxManager>()) {
         // Where the output cell really stands (the board is centred on the world origin); the
         // plain grid-to-world conversion only when the cell cannot be found.
         _LMR::GridCell* outputCell = nullptr;
-        const _LMR::GridManager* grid = _LMR::GridManager::Instance();
+        const auto* grid = scene.Service<_LMR::GridManager>();
         const engine::Vec3 at = grid && grid->TryGetCell(output, outputCell) ? outputCell->transform().Position()
                                                                             : _LMR::Grid::ToWorldPositionTop(output);
         fx->SpawnFx("Pipe_Spawn", at, engine::QuatIdentity(), nullptr, 0.0f);

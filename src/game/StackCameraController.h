@@ -8,13 +8,14 @@
 #include "engine/core/Object.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "framework/core/SingletonBehaviour.h"
 #include "framework/feedback/CameraController.h"
 
 namespace _LMR {
 class LevelData;
 }
 
-class StackCameraController : public _LMR::CameraController {
+class StackCameraController : public _LMR::SingletonSubclass<StackCameraController, _LMR::CameraController> {
 public:
     // The sky's look: the gradient from the top of the screen down to the horizon.
     struct SkyMaterial {

@@ -13,7 +13,6 @@
 #include "engine/tween/Tweens.h"
 #include "framework/feedback/FxManager.h"
 #include "framework/feedback/HapticsManager.h"
-#include "framework/feedback/SoundManager.h"
 #include "framework/grid/GridCell.h"
 #include "framework/grid/GridManager.h"
 #include "framework/data/GameSettings.h"
@@ -29,8 +28,6 @@ constexpr float kArrivalDistance = 0.01f;  // closer than this: a path point is 
 constexpr float kStopTurnDuration = 0.25f;
 constexpr float kWalkFxLifetime = 5.0f;
 const engine::Vec3 kFacingCamera{0.0f, 180.0f, 0.0f};  // forward along world -z
-
-StackSoundManager* StackSounds() { return dynamic_cast<StackSoundManager*>(_LMR::SoundManager::Instance()); }
 
 engine::Vec3 MoveTowards(engine::Vec3 from, engine::Vec3 to, float maxStep) {
     engine::Vec3 delta = to - from;
@@ -114,7 +111,7 @@ void StackCharacter::SetIsReady(bool value) {
     if (CharacterVisual* visual = Visual()) visual->Switch(value);
     ApplyStateHeight();
     // The board's readiness pass only revisits stacks that changed: this one has.
-    if (auto* grid = _LMR::GridManager::Instance()) grid->NoteStackChanged(Cell());
+    if (auto* grid = GetScene().Service<_LMR::GridManager>()) grid->NoteStackChanged(Cell());
 }
 
 void StackCharacter::ApplyStateHeight() {
@@ -176,16 +173,17 @@ void StackCharacter::TurnAway() {
 }
 
 void StackCharacter::Move() {
-    if (StackSoundManager* sounds = StackSounds()) sounds->PlayTouch();
-    if (auto* haptics = _LMR::HapticsManager::Instance()) haptics->PlayPreset(engine::HapticPreset::LightImpact);
-    if (auto* fx = _LMR::FxManager::Instance())
+    const engine::Scene& scene = GetScene();
+    if (auto* sounds = scene.Service<StackSoundManager>()) sounds->PlayTouch();
+    if (auto* haptics = scene.Service<_LMR::HapticsManager>()) haptics->PlayPreset(engine::HapticPreset::LightImpact);
+    if (auto* fx = scene.Service<_LMR::FxManager>())
         fx->SpawnFx("Walk", transform().Position(), engine::QuatIdentity(), nullptr, kWalkFxLifetime);
 
     if (Cell() != nullptr) Cell()->Remove(this);
     if (CharacterVisual* visual = Visual()) visual->MoveAnim();
 
     if (transform().Position().y <= kGroundHeight && Cell() != nullptr) {
-        if (auto* grid = _LMR::GridManager::Instance()) grid->SetCellWalkableTo(Cell()->GridPosition(), true);
+        if (auto* grid = scene.Service<_LMR::GridManager>()) grid->SetCellWalkableTo(Cell()->GridPosition(), true);
     }
 
     _trip = TripState::Walking;
@@ -272,7 +270,7 @@ void StackCharacter::OnJumpEnded() {
 
 void StackCharacter::OnMainJumpLanded() {
     OnJumpEnded();
-    if (StackSoundManager* sounds = StackSounds()) sounds->PlayArriveOnDock();
+    if (auto* sounds = GetScene().Service<StackSoundManager>()) sounds->PlayArriveOnDock();
     JumpSucceed.Raise(_waypointIndex);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "framework/grid/GridManager.h"
 #include "game/StackCharacter.h"
@@ -10,7 +11,7 @@
 namespace {
 // The board's readiness pass tells a changed stack its answer again.
 void NoteChanged(const StackGridCell* cell) {
-    if (_LMR::GridManager* grid = _LMR::GridManager::Instance()) grid->NoteStackChanged(cell);
+    if (auto* grid = cell->GetScene().Service<_LMR::GridManager>()) grid->NoteStackChanged(cell);
 }
 }  // namespace
 
@@ -44,7 +45,7 @@ void StackGridCell::AddEntity(StackCharacter* entity, int layer) {
         return;
     }
     // Without a board (a cell on its own) the layers take the board's initial gap of one unit.
-    const _LMR::GridManager* grid = _LMR::GridManager::Instance();
+    const auto* grid = GetScene().Service<_LMR::GridManager>();
     const float inactiveGap = grid ? grid->GridCellInactiveEntityGapSize() : 1.0f;
     const float activeGap = grid ? grid->GridCellActiveEntityGapSize() : 1.0f;
     const float height = static_cast<float>(layer);

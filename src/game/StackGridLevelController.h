@@ -6,11 +6,12 @@
 // plays meanwhile), and it tells the stack manager whether a match empties the board.
 #include <span>
 
+#include "framework/core/SingletonBehaviour.h"
 #include "framework/level/GridLevelController.h"
 
 class StackCharacter;
 
-class StackGridLevelController : public _LMR::GridLevelController {
+class StackGridLevelController : public _LMR::SingletonSubclass<StackGridLevelController, _LMR::GridLevelController> {
 public:
     using GridLevelController::SpawnEntity;
 

@@ -63,7 +63,8 @@ void StackGridManager::NoteStackChanged(const GridCell* cell) {
 
 void StackGridManager::DefineReadyCharacters() {
     _LMR::Pathfinding* pathfinding = _LMR::Pathfinding::Instance();
-    const std::optional<engine::Vec3> exit = GridEntity::ExitPoint();
+    const auto* exitSource = GetScene().Service<_LMR::ExitPointSource>();
+    const std::optional<engine::Vec3> exit = exitSource ? exitSource->ExitPoint() : std::nullopt;
     if (pathfinding == nullptr || !exit) {
         SearchEveryStack();
         return;

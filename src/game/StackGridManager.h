@@ -18,17 +18,15 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "framework/core/SingletonBehaviour.h"
 #include "framework/grid/Direction8.h"
 #include "framework/grid/GridCell.h"
 #include "framework/grid/GridEntity.h"
 #include "framework/grid/GridManager.h"
 #include "framework/pathfinding/Pathfinding.h"
 
-class StackGridManager : public _LMR::GridManager {
+class StackGridManager : public _LMR::SingletonSubclass<StackGridManager, _LMR::GridManager> {
 public:
-    // The scene's grid manager when it is the stack game's, else none.
-    static StackGridManager* Instance() { return dynamic_cast<StackGridManager*>(GridManager::Instance()); }
-
     // Recomputes the walkability of every node: the board's cells row by row, then the back row
     // and the side columns of the ring.
     void UpdateAllBlockCells();

@@ -1,5 +1,6 @@
 #include "game/StackHints.h"
 
+#include "engine/core/Scene.h"
 #include "engine/prefs/PrefsStore.h"
 #include "framework/data/GridLevelPartData.h"
 #include "framework/feedback/UIFlyingObjController.h"
@@ -50,7 +51,7 @@ void StackHints::OnLoadLevelPart(const _LMR::LevelData* /*level*/, const _LMR::L
     _hints = stack_rules::PuzzleHints(options);
     const auto* grid = dynamic_cast<const _LMR::GridLevelPartData*>(part);
     if (grid == nullptr) return;
-    const StackManager* row = StackManager::Instance();
+    const StackManager* row = GetScene().Service<StackManager>();
     stack_rules::PuzzleBuild build = stack_rules::BuildPuzzle(*grid, -1, row ? row->WayPointCount() : 7);
     if (build.Usable()) _hints.Start(std::move(build.puzzle), std::move(build.start));
 }
@@ -96,7 +97,7 @@ StackHints::Answer StackHints::RequestHint() {
         return Tell(Answer::NotEnoughMoney);
     }
     // One hand at a time: the part's own tutorial hand makes way.
-    if (const auto* level = dynamic_cast<const _LMR::GridLevelController*>(_LMR::LevelController::Instance()))
+    if (const auto* level = GetScene().Service<_LMR::GridLevelController>())
         if (engine::GameObject* tutorial = level->CurrentTutorial(); tutorial && tutorial != &finger->gameObject())
             tutorial->SetActive(false);
     OnHintsChanged.Raise();

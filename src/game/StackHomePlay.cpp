@@ -1,5 +1,6 @@
 #include "game/StackHomePlay.h"
 
+#include "engine/core/Scene.h"
 #include "framework/level/LevelLoader.h"
 #include "framework/ui/StartPlayingButton.h"
 
@@ -10,5 +11,5 @@ void StackHomePlay::OnDisable() {
 }
 
 void StackHomePlay::OnStartPlaying() {
-    if (_LMR::LevelLoader* loader = _LMR::LevelLoader::Instance()) loader->LoadLevel(_LMR::LevelLoader::GlobalLevelIndex());
+    if (auto* loader = GetScene().Service<_LMR::LevelLoader>()) loader->LoadLevel(_LMR::LevelLoader::GlobalLevelIndex());
 }

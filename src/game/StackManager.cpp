@@ -19,10 +19,6 @@
 
 namespace {
 
-StackGridLevelController* StackLevelController() {
-    return dynamic_cast<StackGridLevelController*>(_LMR::LevelController::Instance());
-}
-
 constexpr float kPoofLifetime = 5.0f;
 
 }  // namespace
@@ -31,18 +27,13 @@ void StackManager::Awake() {
     SingletonBehaviour<StackManager>::Awake();
     if (!IsRegisteredInstance()) return;
     GetScene().RegisterService<SlotRow>(this, *this);
+    GetScene().RegisterService<_LMR::ExitPointSource>(this, *this);
     // Room for a full row and what waits for it: matching does not grow these in play.
     constexpr size_t kRoom = 32;
     _pendingCharacterQueue.reserve(kRoom);
     _currentStackList.reserve(kRoom);
     _currentMatchList.reserve(kRoom);
     _groups.reserve(kRoom);
-    // Every character's path search ends on the main waypoint.
-    _LMR::GridEntity::SetExitPointProvider([]() -> std::optional<engine::Vec3> {
-        const StackManager* manager = Instance();
-        if (manager == nullptr || !manager->_mainWayPoint) return std::nullopt;
-        return manager->MainWayPointPosition();
-    });
 }
 
 void StackManager::SetDock(DockContainer* dock) {
@@ -92,6 +83,11 @@ void StackManager::ResetRound(bool newRound) {
 void StackManager::ClearData() {
     _currentStackList.clear();
     _pendingCharacterQueue.clear();
+}
+
+std::optional<engine::Vec3> StackManager::ExitPoint() const {
+    if (!_mainWayPoint) return std::nullopt;
+    return MainWayPointPosition();
 }
 
 engine::Vec3 StackManager::MainWayPointPosition() const {
@@ -229,7 +225,7 @@ bool StackManager::AllMatchedHaveLanded() const {
 }
 
 engine::Routine StackManager::MatchRoutine() {
-    StackGridLevelController* levelController = StackLevelController();
+    StackGridLevelController* levelController = GetScene().Service<StackGridLevelController>();
     const bool isGoingToWin = levelController != nullptr && levelController->IsGoingToWin(_currentMatchList);
 
     engine::Transform* dock = _dock ? &_dock->transform() : nullptr;
@@ -239,8 +235,8 @@ engine::Routine StackManager::MatchRoutine() {
     co_await engine::EndOfFrame{};
 
     for (StackCharacter* character : _currentMatchList) {
-        if (auto* sound = _LMR::SoundManager::Instance()) sound->PlayMatch();
-        if (auto* haptics = _LMR::HapticsManager::Instance()) haptics->PlayPreset(engine::HapticPreset::MediumImpact);
+        if (auto* sound = GetScene().Service<_LMR::SoundManager>()) sound->PlayMatch();
+        if (auto* haptics = GetScene().Service<_LMR::HapticsManager>()) haptics->PlayPreset(engine::HapticPreset::MediumImpact);
         character->SetDespawning();
         if (CharacterVisual* visual = character->Visual()) visual->Match();
         --_characterCount;
@@ -254,7 +250,7 @@ engine::Routine StackManager::MatchRoutine() {
 
     if (isGoingToWin) {
         // The mark stays set: nobody enters the row until the next part or level starts.
-        if (auto* controller = _LMR::LevelController::Instance()) controller->WinSequenceStart();
+        if (auto* controller = GetScene().Service<_LMR::LevelController>()) controller->WinSequenceStart();
     } else {
         _isMatchRoutineRunning = false;
         TakeWaitingCharacters();
@@ -265,9 +261,9 @@ engine::Routine StackManager::DespawnRoutine(std::vector<StackCharacter*, engine
     co_await engine::WaitSeconds{_delayBetweenAnimAndDespawn};
     engine::Transform* dock = _dock ? &_dock->transform() : nullptr;
     for (StackCharacter* character : matched) {
-        if (auto* fx = _LMR::FxManager::Instance())
+        if (auto* fx = GetScene().Service<_LMR::FxManager>())
             fx->SpawnFx("Poof", character->transform().Position(), engine::QuatIdentity(), dock, kPoofLifetime);
-        if (StackGridLevelController* levelController = StackLevelController())
+        if (auto* levelController = GetScene().Service<StackGridLevelController>())
             levelController->DespawnEntity(character, false);
     }
 }
@@ -287,5 +283,5 @@ void StackManager::LoseCheck() {
 void StackManager::LosePreparation() {
     _loose = true;
     StopAllRoutines();
-    if (auto* controller = _LMR::LevelController::Instance()) controller->LoseSequenceStart();
+    if (auto* controller = GetScene().Service<_LMR::LevelController>()) controller->LoseSequenceStart();
 }

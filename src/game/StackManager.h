@@ -13,6 +13,7 @@
 // queue, the match in progress and the lost mark, so a multi-part level goes on after a won part,
 // and characters still walking from an earlier part or level are turned away at the exit.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "framework/core/SingletonBehaviour.h"
+#include "framework/grid/GridEntity.h"
 #include "game/DockContainer.h"
 #include "game/SlotRow.h"
 
@@ -33,7 +35,7 @@ class LevelPartData;
 
 class StackCharacter;
 
-class StackManager : public _LMR::SingletonBehaviour<StackManager>, public SlotRow {
+class StackManager : public _LMR::SingletonBehaviour<StackManager>, public SlotRow, public _LMR::ExitPointSource {
 public:
     // Authored. "General parameters":
     void SetDock(DockContainer* dock);
@@ -73,6 +75,8 @@ public:
     DockContainer* Dock() const { return _dock.Get(); }
     // The exit point every character's path ends on.
     engine::Vec3 MainWayPointPosition() const;
+    // The same as the scene's exit, none while no main waypoint is set.
+    std::optional<engine::Vec3> ExitPoint() const override;
     std::span<const engine::Ref<engine::GameObject>> WayPoints() const { return _wayPoints; }
     int WayPointCount() const override { return static_cast<int>(_wayPoints.size()); }
     // World position of slot `index`; the exit point for an index without a live slot.

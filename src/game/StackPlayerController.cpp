@@ -8,6 +8,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "framework/feedback/CameraController.h"
@@ -20,12 +21,12 @@
 #include "game/StackManager.h"
 #include "game/StackSoundManager.h"
 
-void StackPlayerController::RefuseBlockedStack(const std::vector<_LMR::GridEntity*>& stack) {
+void StackPlayerController::RefuseBlockedStack(const std::vector<_LMR::GridEntity*>& stack) const {
     for (_LMR::GridEntity* entity : stack)
         if (auto* character = dynamic_cast<StackCharacter*>(entity))
             if (CharacterVisual* visual = character->Visual()) visual->Angry();
-    if (auto* sound = dynamic_cast<StackSoundManager*>(_LMR::SoundManager::Instance())) sound->PlayRefused();
-    if (_LMR::HapticsManager* haptics = _LMR::HapticsManager::Instance()) haptics->PlayPreset(engine::HapticPreset::SoftImpact);
+    if (auto* sound = GetScene().Service<StackSoundManager>()) sound->PlayRefused();
+    if (auto* haptics = GetScene().Service<_LMR::HapticsManager>()) haptics->PlayPreset(engine::HapticPreset::SoftImpact);
 }
 
 namespace {
@@ -50,7 +51,7 @@ float StackPlayerController::TapRayLength(const engine::Camera& camera, const en
 
 engine::BoxCollider* StackPlayerController::FirstHit(const engine::Ray& ray, float length) {
     const std::span<engine::RaycastHit> results(_results);
-    const int hits = GatherCandidates(StackGridManager::Instance(), ray, length)
+    const int hits = GatherCandidates(GetScene().Service<StackGridManager>(), ray, length)
                          ? engine::Physics::RaycastAmong(_candidates, ray, results, length, _interactableLayer)
                          : engine::Physics::Raycast(ray, results, length, _interactableLayer);
     return hits > 0 ? _results[0].collider.Get() : nullptr;
@@ -104,7 +105,7 @@ bool StackPlayerController::GatherCandidates(const StackGridManager* grid, const
         }
     }
     // Those that have left the board and wait at the exit or stand in the row.
-    if (const StackManager* manager = StackManager::Instance()) {
+    if (const auto* manager = GetScene().Service<StackManager>()) {
         AddColliders(manager->PendingCharacters(), _candidates);
         AddColliders(manager->CurrentStack(), _candidates);
         AddColliders(manager->MatchList(), _candidates);
@@ -115,7 +116,7 @@ bool StackPlayerController::GatherCandidates(const StackGridManager* grid, const
 void StackPlayerController::OnFingerDown(const engine::TouchFinger& finger) {
     if (finger.isOverUi || finger.startedOverUi || BlockInput) return;
 
-    const _LMR::CameraController* cameraController = _LMR::CameraController::Instance();
+    const auto* cameraController = GetScene().Service<_LMR::CameraController>();
     const engine::Camera* camera = cameraController ? cameraController->Camera() : nullptr;
     if (camera == nullptr) return;
 
@@ -145,7 +146,7 @@ void StackPlayerController::OnFingerDown(const engine::TouchFinger& finger) {
         if (entities->size() == i) ValidateFirstInput();
     }
 
-    StackGridManager* grid = StackGridManager::Instance();
+    auto* grid = GetScene().Service<StackGridManager>();
     if (grid == nullptr) return;
     std::array<_LMR::GridCell*, 4> neighbours{};
     const int neighbourCount = grid->GetNeighbours(tapped, neighbours);

@@ -42,7 +42,7 @@ protected:
     void OnFingerDown(const engine::TouchFinger& finger) override;
 
 private:
-    static void RefuseBlockedStack(const std::vector<_LMR::GridEntity*>& stack);
+    void RefuseBlockedStack(const std::vector<_LMR::GridEntity*>& stack) const;
 
     // The colliders the ray can hit within `length`, into _candidates. False when the board
     // cannot serve as broad phase (no board, or cells not one unit apart): then every collider is tried.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Scene.h"
 #include "framework/feedback/FlyingObjSpawner.h"
 #include "framework/feedback/UIFlyingObjController.h"
 #include "framework/grid/Entity.h"
@@ -52,9 +53,9 @@ void StackRewards::OnLoadLevelData(const _LMR::LevelData* /*levelData*/) {
 
 void StackRewards::OnClearLevelPart(const _LMR::LevelData* /*levelData*/, const _LMR::LevelPartData* /*part*/,
                                     int partIndex) {
-    const LevelController* levelController = LevelController::Instance();
+    const auto* levelController = GetScene().Service<LevelController>();
     if (levelController == nullptr || partIndex + 1 < levelController->LevelPartCount()) return;
-    const StackManager* stackManager = StackManager::Instance();
+    const auto* stackManager = GetScene().Service<StackManager>();
     if (stackManager == nullptr) return;
     // The middle of the slot row.
     engine::Vec3 centre = stackManager->MainWayPointPosition();
@@ -69,7 +70,7 @@ void StackRewards::OnClearLevelPart(const _LMR::LevelData* /*levelData*/, const 
 
 bool StackRewards::ClearsItsColour() const {
     const StackCharacter* first = _match[0].Get();
-    const auto* controller = dynamic_cast<const StackGridLevelController*>(LevelController::Instance());
+    const auto* controller = GetScene().Service<StackGridLevelController>();
     if (first == nullptr || first->Type() == nullptr || controller == nullptr) return false;
     const std::string& type = first->Type()->Type();
     for (const auto& listed : controller->Entities()) {
@@ -82,15 +83,15 @@ bool StackRewards::ClearsItsColour() const {
 }
 
 bool StackRewards::WinsTheLevel() const {
-    const auto* controller = dynamic_cast<const StackGridLevelController*>(LevelController::Instance());
-    const StackManager* stackManager = StackManager::Instance();
+    const auto* controller = GetScene().Service<StackGridLevelController>();
+    const auto* stackManager = GetScene().Service<StackManager>();
     if (controller == nullptr || stackManager == nullptr) return false;
     if (controller->CurrentLevelPartIndex() + 1 < controller->LevelPartCount()) return false;
     return controller->IsGoingToWin(stackManager->MatchList());
 }
 
 void StackRewards::TakeMatch() {
-    const StackManager* stackManager = StackManager::Instance();
+    const auto* stackManager = GetScene().Service<StackManager>();
     const auto& list = stackManager->MatchList();
     for (size_t i = 0; i < _match.size(); ++i) {
         _match[i] = i < list.size() ? list[i] : nullptr;
@@ -105,7 +106,7 @@ void StackRewards::TakeMatch() {
 }
 
 void StackRewards::LateUpdate() {
-    const StackManager* stackManager = StackManager::Instance();
+    const auto* stackManager = GetScene().Service<StackManager>();
     if (stackManager == nullptr) return;
     const auto& list = stackManager->MatchList();
     if (list.empty()) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/MeshRenderer.h"
 #include "framework/feedback/HapticsManager.h"
@@ -16,7 +17,7 @@ constexpr float kTwoPi = 6.2831853f;
 void StackRowWarning::Start() { _ownColors.reserve(slotLooks.size()); }
 
 void StackRowWarning::LateUpdate() {
-    const StackManager* row = StackManager::Instance();
+    const StackManager* row = GetScene().Service<StackManager>();
     const bool warn = row != nullptr && !row->IsLost() && row->WayPointCount() > 1 &&
                       static_cast<int>(row->CurrentStack().size()) == row->WayPointCount() - 1;
     if (warn != _warning) SetWarning(warn);
@@ -37,8 +38,8 @@ void StackRowWarning::SetWarning(bool on) {
         _since = engine::Time::Seconds();
         _ownColors.clear();
         for (const auto& ref : slotLooks) _ownColors.push_back(ref.Get() ? ref.Get()->GetColor() : engine::Color::White());
-        if (auto* sound = dynamic_cast<StackSoundManager*>(_LMR::SoundManager::Instance())) sound->PlayRowWarning();
-        if (_LMR::HapticsManager* haptics = _LMR::HapticsManager::Instance())
+        if (auto* sound = GetScene().Service<StackSoundManager>()) sound->PlayRowWarning();
+        if (auto* haptics = GetScene().Service<_LMR::HapticsManager>())
             haptics->PlayPreset(engine::HapticPreset::Warning);
         return;
     }

@@ -8,10 +8,11 @@
 // row down to its last free slot.
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
+#include "framework/core/SingletonBehaviour.h"
 #include "framework/feedback/SoundManager.h"
 #include "framework/feedback/SoundParameters.h"
 
-class StackSoundManager : public _LMR::SoundManager {
+class StackSoundManager : public _LMR::SingletonSubclass<StackSoundManager, _LMR::SoundManager> {
 public:
     // Authored ("Other sounds").
     engine::Ref<engine::AudioSource> touch;

@@ -14,7 +14,7 @@ void TutoFinger::Start() {
         if (!_pointedCell) gameObject().SetActive(false);
         return;
     }
-    const _LMR::LevelController* controller = _LMR::LevelController::Instance();
+    const auto* controller = GetScene().Service<_LMR::LevelController>();
     const auto* part =
         controller ? dynamic_cast<const _LMR::GridLevelPartData*>(controller->CurrentLevelPartData()) : nullptr;
     const bool teachesACell = part && part->TutorialTap() && PointAt(*part->TutorialTap());

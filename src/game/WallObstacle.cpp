@@ -44,7 +44,7 @@ void WallObstacle::SpawnSubWalls(int xPos, int yPos, Direction8 neighboursData) 
     DespawnSubWalls();
     if (wallSettings == nullptr) return;
     const WallSettings& settings = *wallSettings;
-    const _LMR::GridManager* grid = _LMR::GridManager::Instance();
+    const auto* grid = GetScene().Service<_LMR::GridManager>();
     CornerType boardCorner = CornerType::None;
     if (grid) grid->IsCornerPosition(xPos, yPos, boardCorner);
     engine::Transform& parent = PieceParent();

@@ -30,6 +30,8 @@ public:
 
 // A game's own subclass, as the stack game's manager is.
 class DerivedGameManager : public GameManager {};
+// One that the game reaches as itself.
+class TypedGameManager : public SingletonSubclass<TypedGameManager, GameManager> {};
 
 const std::string kDuplicateGameManager =
     "SingletonBehaviour of _LMR::GameManager already exists, aborting creation of a new instance.";
@@ -116,6 +118,25 @@ TEST_F(GameStateTest, SubclassRegistersUnderTheBaseType) {
     EXPECT_EQ(log.CountText(kDuplicateGameManager), 1);
 }
 
+TEST_F(GameStateTest, ATypedSubclassIsFoundAsItselfAndUnderItsBase) {
+    TypedGameManager* typed = scene.CreateObject("Typed")->AddComponent<TypedGameManager>();
+    scene.CreateObject("Second")->AddComponent<TypedGameManager>();
+    scene.Begin();
+    EXPECT_EQ(TypedGameManager::Instance(), typed);
+    EXPECT_EQ(GameManager::Instance(), typed);
+    EXPECT_EQ(scene.Service<TypedGameManager>(), typed);
+    EXPECT_EQ(log.CountText(kDuplicateGameManager), 1);  // the second one is refused under the base's name
+
+    // Gone with its object from both slots; a manager created afterwards takes them.
+    scene.Destroy(&typed->gameObject());
+    EXPECT_EQ(TypedGameManager::Instance(), nullptr);
+    EXPECT_EQ(GameManager::Instance(), nullptr);
+    TestGameManager* plain = AddManager("Plain");
+    EXPECT_EQ(GameManager::Instance(), plain);
+    EXPECT_EQ(TypedGameManager::Instance(), nullptr);  // a plain manager is not the typed one
+    EXPECT_EQ(log.CountText(kDuplicateGameManager), 1);
+}
+
 TEST_F(GameStateTest, EachManagerTypeHasItsOwnSlot) {
     TestGameManager* manager = AddManager();
     LevelLoader* loader = scene.CreateObject("Loader")->AddComponent<LevelLoader>();
@@ -125,12 +146,21 @@ TEST_F(GameStateTest, EachManagerTypeHasItsOwnSlot) {
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
-TEST_F(GameStateTest, ResetEmptiesTheSlotSoNoTestInheritsAManager) {
-    AddManager();
+// The managers belong to their scene: a new scene starts with none, so no test (and no new game)
+// inherits one, and it may register its own although the old scene is still there.
+TEST_F(GameStateTest, ANewSceneInheritsNoManager) {
+    TestGameManager* first = AddManager();
     scene.Begin();
-    ASSERT_NE(GameManager::Instance(), nullptr);
-    engine::ResetProcessState();
+    ASSERT_EQ(GameManager::Instance(), first);
+    engine::Scene next;
+    next.MakeCurrent();
     EXPECT_EQ(GameManager::Instance(), nullptr);
+    TestGameManager* second = next.CreateObject("GameManager")->AddComponent<TestGameManager>();
+    next.Begin();
+    EXPECT_EQ(GameManager::Instance(), second);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    scene.MakeCurrent();
+    EXPECT_EQ(GameManager::Instance(), first);
 }
 
 TEST_F(GameStateTest, DestroyedManagerIsNeverHandedOut) {

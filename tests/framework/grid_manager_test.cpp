@@ -425,6 +425,14 @@ TEST_F(GridManagerTest, EntitiesShowHideAndRecolourThroughTheirRenderer) {
 // ---------------------------------------------------------------------------------------------
 // Path search to the exit
 
+// The scene's exit, where the stack game's row has it.
+class FixedExit : public engine::Component, public ExitPointSource {
+public:
+    std::optional<Vec3> exit;
+    void Awake() override { GetScene().RegisterService<ExitPointSource>(this, *this); }
+    std::optional<Vec3> ExitPoint() const override { return exit; }
+};
+
 class GridEntityPathTest : public GridManagerTest {
 protected:
     void SetUp() override {
@@ -437,12 +445,14 @@ protected:
 
     void Place(int x, int y) { CellAt(x, y)->SetEntity(entity); }
     void Block(int x, int y) { grid->GetPathfinding()->GetNode(x + 1, y + 1)->SetIsWalkable(false); }
-    void ExitAt(Vec3 exit) {
-        GridEntity::SetExitPointProvider([exit] { return std::optional<Vec3>(exit); });
+    void ExitAt(std::optional<Vec3> exit) {
+        if (exitSource == nullptr) exitSource = scene.CreateObject("Exit")->AddComponent<FixedExit>();
+        exitSource->exit = exit;
     }
 
     GameSettings settings{"GameSettings"};
     RecordingEntity* entity = nullptr;
+    FixedExit* exitSource = nullptr;
 };
 
 TEST_F(GridEntityPathTest, PlainSearchReturnsTheNodeCentresAndStoresThem) {
@@ -505,7 +515,7 @@ TEST_F(GridEntityPathTest, WithoutAnExitOrAPathfindingGridThereIsNoPath) {
     EXPECT_FALSE(entity->SearchPath().has_value());
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
 
-    GridEntity::SetExitPointProvider([] { return std::optional<Vec3>(); });  // no stack manager yet
+    ExitAt(std::nullopt);  // a row without its main waypoint yet
     EXPECT_FALSE(entity->SearchPath().has_value());
     EXPECT_EQ(log.Count(LogLevel::Error), 2);
 
@@ -523,11 +533,14 @@ TEST_F(GridEntityPathTest, WithoutGameSettingsTheFoundPathIsKeptUnsmoothed) {
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
 }
 
-TEST_F(GridEntityPathTest, TheExitProviderIsForgottenWithTheProcessState) {
+TEST_F(GridEntityPathTest, TheExitGoesWithTheComponentThatKnowsIt) {
     ExitAt(Vec3(0.0f, 0.0f, -2.0f));
-    ASSERT_TRUE(GridEntity::ExitPoint().has_value());
-    engine::ResetProcessState();
-    EXPECT_FALSE(GridEntity::ExitPoint().has_value());
+    Place(1, 2);
+    ASSERT_EQ(entity->ExitPoint(), std::optional<Vec3>(Vec3(0.0f, 0.0f, -2.0f)));
+    scene.Destroy(&exitSource->gameObject());
+    EXPECT_FALSE(entity->ExitPoint().has_value());
+    EXPECT_FALSE(entity->SearchPath().has_value());
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);  // no exit point to search a path to
 }
 
 TEST_F(GridEntityPathTest, PathfindingDebugDrawsEveryNodeAndColoursItsDiagonal) {

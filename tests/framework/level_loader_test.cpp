@@ -270,6 +270,7 @@ TEST_F(LevelLoaderTest, NextStartOfTheGamePlaysTheSavedLevel) {
     scene.GetRootObjects(roots);
     for (engine::GameObject* o : roots) scene.Destroy(o);
     engine::Scene next;
+    next.MakeCurrent();
     engine::FrameLoop nextLoop(next, clock);
     next.CreateObject("GameManager")->AddComponent<GameManager>();
     next.CreateObject("RandomManager")->AddComponent<RandomManager>();

@@ -72,6 +72,7 @@ private:
     bool _destroyed = false;
     bool _overridesUpdate = true;  // until the base version runs
     bool _overridesLateUpdate = true;
+    bool _providesService = false;  // registered a scene service at some point
 };
 
 }  // namespace engine

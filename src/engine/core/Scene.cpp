@@ -140,8 +140,13 @@ void Scene::DestroyComponent(Component* c) {
     _routines.StopAllOf(c);
     c->_destroyed = true;
     if (c->_awoken) c->OnDestroy();
+    if (c->_providesService) RemoveServicesOf(c);
     c->MarkDead();
     _hasDestroyed = true;
+}
+
+void Scene::RemoveServicesOf(const Component* owner) {
+    std::erase_if(_services, [owner](const ServiceSlot& slot) { return slot.owner.Get() == owner || !slot.owner; });
 }
 
 void Scene::DestroyRecursive(GameObject* o) {

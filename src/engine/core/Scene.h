@@ -49,9 +49,10 @@ public:
 
     // Services of this scene, one per type: a component registers what it provides, under its own
     // type or an interface it implements, and others ask the scene instead of a process-wide slot.
-    // A service reads as none once its component is destroyed; registering a type again replaces it.
+    // Registering a type again replaces it; a component's services go when it is destroyed.
     template <typename T>
     void RegisterService(T* service, Component& owner) {
+        owner._providesService = true;
         for (ServiceSlot& slot : _services)
             if (slot.type == std::type_index(typeid(T))) {
                 slot = ServiceSlot{slot.type, service, Ref<Component>(&owner)};
@@ -59,13 +60,13 @@ public:
             }
         _services.push_back(ServiceSlot{std::type_index(typeid(T)), service, Ref<Component>(&owner)});
     }
+    // The service registered under T, or none.
     template <typename T>
     T* Service() const {
         for (const ServiceSlot& slot : _services)
             if (slot.type == std::type_index(typeid(T))) return slot.owner ? static_cast<T*>(slot.service) : nullptr;
         return nullptr;
     }
-
     // Root objects (no parent), in creation order.
     void GetRootObjects(std::vector<GameObject*>& out) const;
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return _objects; }
@@ -92,6 +93,7 @@ private:
     void QueueStart(Component* c);
     void DestroyRecursive(GameObject* object);
     void DestroyComponent(Component* c);
+    void RemoveServicesOf(const Component* owner);
     // Calls `hook` of every started, enabled, live component of `list`; drops those that do not
     // override it. Components created meanwhile join the list after the ones called.
     template <typename Hook, typename Overrides>

@@ -2,11 +2,9 @@
 
 #include <fmt/format.h>
 
-#include <utility>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/ProcessState.h"
+#include "engine/core/Scene.h"
 #include "framework/grid/GridCell.h"
 #include "framework/data/EntitySpawnData.h"
 #include "framework/data/GameSettings.h"
@@ -15,20 +13,9 @@
 
 namespace _LMR {
 
-namespace {
-GridEntity::ExitPointProvider& CurrentExitPointProvider() {
-    static GridEntity::ExitPointProvider provider;
-    return provider;
-}
-engine::ResetHook s_resetExitPointProvider([] { CurrentExitPointProvider() = nullptr; });
-}  // namespace
-
-void GridEntity::SetExitPointProvider(ExitPointProvider provider) { CurrentExitPointProvider() = std::move(provider); }
-
-std::optional<engine::Vec3> GridEntity::ExitPoint() {
-    const ExitPointProvider& provider = CurrentExitPointProvider();
-    if (!provider) return std::nullopt;
-    return provider();
+std::optional<engine::Vec3> GridEntity::ExitPoint() const {
+    const ExitPointSource* source = GetScene().Service<ExitPointSource>();
+    return source ? source->ExitPoint() : std::nullopt;
 }
 
 void GridEntity::Initialize(const EntitySpawnData& entitySpawnData) { SetType(entitySpawnData.type); }

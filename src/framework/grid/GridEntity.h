@@ -7,9 +7,8 @@
 // entities, the grid manager cells).
 //
 // The exit. Characters walk to a point in front of the board that belongs to the game's rules
-// (the slot row's main waypoint), which the framework cannot see. The game installs an
-// ExitPointProvider that answers where it is; SearchPath() without arguments searches to it.
-#include <functional>
+// (the slot row's main waypoint), which the framework cannot see. The component of the game that
+// knows it registers as its scene's ExitPointSource; SearchPath() without arguments searches to it.
 #include <optional>
 #include <vector>
 
@@ -24,16 +23,22 @@ class GameSettings;
 class GridCell;
 class Pathfinding;
 
+// A scene service: where every path to the exit ends.
+class ExitPointSource {
+public:
+    // The exit's world position, or none while there is no exit.
+    virtual std::optional<engine::Vec3> ExitPoint() const = 0;
+
+protected:
+    ~ExitPointSource() = default;
+};
+
 class GridEntity : public Entity {
 public:
     using Path = std::vector<engine::Vec3>;
-    // The exit's world position, or none while there is no exit (no stack manager yet).
-    using ExitPointProvider = std::function<std::optional<engine::Vec3>()>;
 
-    // Installed by the game (its stack manager); emptied with the process state.
-    static void SetExitPointProvider(ExitPointProvider provider);
-    // Where SearchPath() leads, or none when no provider is installed or it has no exit.
-    static std::optional<engine::Vec3> ExitPoint();
+    // Where SearchPath() leads: the exit of the scene's ExitPointSource, or none without one.
+    std::optional<engine::Vec3> ExitPoint() const;
 
     // "Stack Settings": where the path smoothing parameters come from.
     void SetGameSettings(const GameSettings* gameSettings) { _gameSettings = gameSettings; }

@@ -89,7 +89,9 @@ void GridLevelController::UnloadLevel() {
 // ---------------------------------------------------------------------------------------------
 // Entities
 
-GridManager* GridLevelController::Grid() const { return gridManager ? gridManager.Get() : GridManager::Instance(); }
+GridManager* GridLevelController::Grid() const {
+    return gridManager ? gridManager.Get() : GetScene().Service<GridManager>();
+}
 
 const engine::Prefab* GridLevelController::ResolveEntityPrefab(const GridEntityType& type) const {
     if (type.Prefab() != nullptr) return type.Prefab();

@@ -22,6 +22,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "framework/core/SingletonBehaviour.h"
 #include "framework/level/LevelController.h"
 
 namespace engine {
@@ -38,11 +39,11 @@ class GridEntityType;
 class GridManager;
 struct GridEntitySpawnData;
 
-class GridLevelController : public LevelController {
+class GridLevelController : public SingletonSubclass<GridLevelController, LevelController> {
 public:
     using PrefabResolver = std::function<const engine::Prefab*(std::string_view prefabName)>;
 
-    // Authored: the board. When left empty the scene's GridManager::Instance() is used.
+    // Authored: the board. When left empty the grid manager of the controller's scene is used.
     engine::Ref<GridManager> gridManager;
     // Set by the scene assembly: the prefab registered under a name, or none.
     PrefabResolver prefabResolver;

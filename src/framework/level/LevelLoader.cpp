@@ -60,7 +60,7 @@ void LevelLoader::Start() {
 }
 
 void LevelLoader::LoadSavedLevel() {
-    const GameManager* gameManager = GameManager::Instance();
+    const auto* gameManager = GetScene().Service<GameManager>();
     if (gameManager == nullptr || gameManager->InitialGameState() != GameState::InGame) return;
     engine::PrefsStore& prefs = engine::PrefsStore::Instance();
     const int stored = prefs.GetInt(kGlobalLevelIndexKey, 0);
@@ -113,7 +113,7 @@ void LevelLoader::LoadLevel(int globalIndex) {
 
 void LevelLoader::LoadLevel(const LevelData* levelData) {
     if (levelData == nullptr) return;
-    if (RandomManager* randomManager = RandomManager::Instance()) {
+    if (auto* randomManager = GetScene().Service<RandomManager>()) {
         randomManager->Initialize(*levelData);
     } else {
         engine::Log::Error("No RandomManager in the scene: the level's random generator was not seeded");

@@ -1,6 +1,7 @@
 #include "framework/ui/ParametersPopUp.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -28,11 +29,11 @@ void ParametersPopUp::OnEnable() {
     PlayerController::BlockInput = true;
     // Setting the controls raises their handlers when a value changes, which hands the values
     // just read back to the managers: harmless, and the haptics picture follows the toggle.
-    if (const SoundManager* sound = SoundManager::Instance()) {
+    if (const auto* sound = GetScene().Service<SoundManager>()) {
         if (_sliderMusic) _sliderMusic->SetValue(sound->BackgroundMusicVolume());
         if (_sliderSoundEffect) _sliderSoundEffect->SetValue(sound->SoundEffectVolume());
     }
-    if (const HapticsManager* haptics = HapticsManager::Instance())
+    if (const auto* haptics = GetScene().Service<HapticsManager>())
         if (_toggleHaptics) _toggleHaptics->SetIsOn(haptics->HapticsEnabled());
 }
 
@@ -47,15 +48,15 @@ void ParametersPopUp::OnDestroy() {
 }
 
 void ParametersPopUp::ChangeMusicVolume(float volume) {
-    if (SoundManager* sound = SoundManager::Instance()) sound->ChangeMusicVolume(volume);
+    if (auto* sound = GetScene().Service<SoundManager>()) sound->ChangeMusicVolume(volume);
 }
 
 void ParametersPopUp::ChangeSoundEffectVolume(float volume) {
-    if (SoundManager* sound = SoundManager::Instance()) sound->ChangeSoundEffectVolume(volume);
+    if (auto* sound = GetScene().Service<SoundManager>()) sound->ChangeSoundEffectVolume(volume);
 }
 
 void ParametersPopUp::ToggleHaptics(bool isEnabled) {
-    if (HapticsManager* haptics = HapticsManager::Instance()) haptics->SetHapticsEnabled(isEnabled);
+    if (auto* haptics = GetScene().Service<HapticsManager>()) haptics->SetHapticsEnabled(isEnabled);
     UpdateHapticsToggleView(isEnabled);
 }
 

@@ -47,7 +47,7 @@ void UIManager::OnEnable() {
 void UIManager::OnDisable() { GameManager::GameStateChanged.Unsubscribe(this, &UIManager::OnGameStateChanged); }
 
 void UIManager::Start() {
-    const GameManager* gameManager = GameManager::Instance();
+    const auto* gameManager = GetScene().Service<GameManager>();
     const GameState initialState = gameManager != nullptr ? gameManager->InitialGameState() : GameState::InGame;
 
     CheckAllGameStatePages();
