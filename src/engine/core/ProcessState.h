@@ -1,5 +1,5 @@
 #pragma once
-// Process-wide state (static events, singleton slots, static flags, the clock, the global random
+// Process-wide state (static events, static flags, the clock, the global random
 // generator) registers a reset here. Tests call ResetProcessState() so nothing leaks between them.
 #include <functional>
 

@@ -5,36 +5,26 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/core/ProcessState.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/level/GameManager.h"
 #include "framework/ui/UIPage.h"
 
 namespace _LMR {
 
-struct UIManagerStaticReset {
-    static void Reset() {
-        UIManager::s_width = 0.0f;
-        UIManager::s_currentPage.Reset();
-    }
-};
-
 namespace {
-engine::ResetHook resetUiManager([] { UIManagerStaticReset::Reset(); });
-
 std::string StateName(GameState gameState) { return std::string(GameStateName(gameState)); }
 }  // namespace
 
 void UIManager::Awake() {
     SingletonBehaviour<UIManager>::Awake();
     if (!IsRegisteredInstance()) return;
-    CaptureWidth(gameObject());
+    CaptureWidth();
 }
 
-void UIManager::CaptureWidth(engine::GameObject& object) {
-    for (engine::Transform* t = &object.transform(); t != nullptr; t = t->Parent())
+void UIManager::CaptureWidth() {
+    for (engine::Transform* t = &transform(); t != nullptr; t = t->Parent())
         if (const auto* rect = t->gameObject().GetComponent<engine::RectTransform>()) {
-            s_width = rect->Size().x;
+            _width = rect->Size().x;
             return;
         }
 }
@@ -100,7 +90,7 @@ void UIManager::SwitchGameStatePage(GameState gameState) {
         engine::Log::Error("Cannot switch to null page.");
         return;
     }
-    if (UIPage* current = CurrentPage()) {
+    if (UIPage* current = _currentPage.Get()) {
         if (current == page) return;
         current->Hide();
     }

@@ -19,9 +19,12 @@ class UIManager : public SingletonBehaviour<UIManager> {
 public:
     using PageTable = engine::OrderedMap<GameState, engine::Ref<UIPage>>;
 
-    // Width in UI units of the manager's rectangle (or its nearest ancestor's), taken once when
-    // the manager is created; slide pages move by it.
-    static float Width() { return s_width; }
+    // Width in UI units of the current scene's manager's rectangle (or its nearest ancestor's),
+    // taken once when the manager is created; slide pages move by it. 0 without a manager.
+    static float Width() {
+        const UIManager* manager = Instance();
+        return manager ? manager->_width : 0.0f;
+    }
 
     // Designer values: the page of each game state, in the order they were written.
     void SetGameStatePage(GameState gameState, UIPage* page) { gameStatePages[gameState] = engine::Ref<UIPage>(page); }
@@ -39,18 +42,20 @@ protected:
     virtual bool GetPage(GameState gameState, UIPage*& page);
     virtual void SwitchGameStatePage(GameState gameState);
 
-    // The page last shown for a game state; null until one is shown.
-    static UIPage* CurrentPage() { return s_currentPage.Get(); }
-    static void SetCurrentPage(UIPage* page) { s_currentPage = engine::Ref<UIPage>(page); }
+    // The page the current scene's manager last showed for a game state; null until one is shown.
+    static UIPage* CurrentPage() {
+        const UIManager* manager = Instance();
+        return manager ? manager->_currentPage.Get() : nullptr;
+    }
+    void SetCurrentPage(UIPage* page) { _currentPage = engine::Ref<UIPage>(page); }
 
     PageTable gameStatePages;
 
 private:
-    friend struct UIManagerStaticReset;
-    static void CaptureWidth(engine::GameObject& object);
+    void CaptureWidth();
 
-    static inline float s_width = 0.0f;
-    static inline engine::Ref<UIPage> s_currentPage;
+    float _width = 0.0f;
+    engine::Ref<UIPage> _currentPage;
 };
 
 }  // namespace _LMR
