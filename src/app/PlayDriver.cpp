@@ -96,7 +96,7 @@ bool PlayDriver::IsIdle() const {
     if (stack->IsLost()) return false;
     if (stack->IsMatchRoutineRunning() || !stack->MatchList().empty() || !stack->PendingCharacters().empty()) return false;
     for (const auto& ref : level->Entities()) {
-        auto* c = dynamic_cast<StackCharacter*>(ref.Get());
+        auto* c = EntityAs<StackCharacter>(ref.Get());
         if (!c || c->IsDespawning()) continue;
         // On its cell and untouched, or landed in its slot: at rest. Anything else is on its way.
         if (c->CanBeClicked()) continue;
@@ -119,10 +119,10 @@ StackCharacter* PlayDriver::TopCharacterAt(Int2 cell) const {
     if (!grid) return nullptr;
     _LMR::GridCell* gridCell = nullptr;
     if (!grid->TryGetCell(cell, gridCell)) return nullptr;
-    auto* stackCell = dynamic_cast<StackGridCell*>(gridCell);
+    auto* stackCell = StackGridCell::From(gridCell);
     const StackGridCell::EntityList* entities = nullptr;
     if (!stackCell || !stackCell->TryGetEntities(entities) || entities->empty()) return nullptr;
-    return dynamic_cast<StackCharacter*>(entities->back());
+    return EntityAs<StackCharacter>(entities->back());
 }
 
 TapTarget PlayDriver::TargetOf(Int2 cell, bool evenUnderInterface) const {
@@ -131,7 +131,7 @@ TapTarget PlayDriver::TargetOf(Int2 cell, bool evenUnderInterface) const {
     const auto* input = _game.GetScene().FindComponent<StackPlayerController>();
     _LMR::GridCell* gridCell = nullptr;
     if (!grid || !camera || !input || !grid->TryGetCell(cell, gridCell)) return {};
-    auto* stackCell = dynamic_cast<StackGridCell*>(gridCell);
+    auto* stackCell = StackGridCell::From(gridCell);
     if (!stackCell) return {};
     TapTargetFinder finder(*camera, input->InteractableLayer(), input->MaxDistanceRay());
     if (!evenUnderInterface) finder.CoverWithInterfaceOf(_game.GetScene());
@@ -159,7 +159,7 @@ bool PlayDriver::TapCell(Int2 cell, bool evenUnderInterface) {
     Input::QueuePointerDown(target.point);
     _releasePending = true;
     _lastPress = target.point;
-    _pressedCell = dynamic_cast<const StackGridCell*>(top->Cell());
+    _pressedCell = StackGridCell::From(top->Cell());
     _pressedCharacter = top;
     _pressedEvent = 0;
     return true;

@@ -18,7 +18,7 @@ SolverLine SolveLevel(const _LMR::LevelData& level, int slotCount) {
     }
     for (size_t i = 0; i < parts.size(); ++i) {
         const std::string label = parts.size() == 1 ? level.Name() : fmt::format("{}[{}]", level.Name(), i);
-        const auto* grid = dynamic_cast<const _LMR::GridLevelPartData*>(parts[i]);
+        const auto* grid = _LMR::AsGridPart(parts[i]);
         if (grid == nullptr) {
             line.problem = label + ": not a grid part";
             return line;

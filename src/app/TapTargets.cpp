@@ -98,7 +98,7 @@ TapTarget TapTargetFinder::Find(const StackGridCell& cell, float enough) const {
     float minX = width, minY = height, maxX = 0.0f, maxY = 0.0f;
     bool any = false;
     for (_LMR::GridEntity* entity : cell.Entities()) {
-        auto* character = dynamic_cast<StackCharacter*>(entity);
+        auto* character = EntityAs<StackCharacter>(entity);
         BoxCollider* collider = character ? character->Collider() : nullptr;
         if (collider == nullptr || !collider->IsActiveAndEnabled()) continue;
         const Mat4 toWorld = collider->transform().LocalToWorldMatrix();

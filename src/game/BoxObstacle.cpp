@@ -9,7 +9,7 @@
 #include "framework/level/GridLevelController.h"
 
 void BoxObstacle::Initialize(const _LMR::EntitySpawnData& entitySpawnData) {
-    if (const auto* record = dynamic_cast<const _LMR::GridEntitySpawnData*>(&entitySpawnData)) _stackData = *record;
+    if (const auto* record = entitySpawnData.AsGrid()) _stackData = *record;
 }
 
 void BoxObstacle::TryToReact(engine::Int2 /*gridPos*/) {

@@ -10,6 +10,9 @@
 
 class BoxObstacle : public StackGridEntity, public IObservable {
 public:
+    static constexpr StackEntityKind kKind = StackEntityKind::Box;
+    BoxObstacle() : StackGridEntity(kKind) {}
+
     // Keeps the record the box was spawned from; its stackEntityTypes are the contents.
     void Initialize(const _LMR::EntitySpawnData& entitySpawnData) override;
     // Bursts: the effect, the box out of play at once, its cell emptied, then its characters

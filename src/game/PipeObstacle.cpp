@@ -13,7 +13,7 @@
 using engine::Int2;
 
 void PipeObstacle::Initialize(const _LMR::EntitySpawnData& entitySpawnData) {
-    if (const auto* record = dynamic_cast<const _LMR::GridEntitySpawnData*>(&entitySpawnData)) _stackData = *record;
+    if (const auto* record = entitySpawnData.AsGrid()) _stackData = *record;
     const Int2 orientation = _stackData ? _stackData->pipeOrientation : Int2(0, 0);
     if (engine::GameObject* visual = _visual.Get()) {
         const engine::Vec3 away(-static_cast<float>(orientation.x), 0.0f, -static_cast<float>(orientation.y));

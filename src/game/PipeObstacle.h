@@ -14,6 +14,9 @@
 
 class PipeObstacle : public StackGridEntity, public IObservable {
 public:
+    static constexpr StackEntityKind kKind = StackEntityKind::Pipe;
+    PipeObstacle() : StackGridEntity(kKind) {}
+
     // Authored: the pipe's model (turned to look away from its output) and its counter.
     void SetVisual(engine::GameObject* visual) { _visual = visual; }
     void SetText(engine::WorldText* text) { _text = text; }

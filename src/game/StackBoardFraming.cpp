@@ -16,7 +16,7 @@ void StackBoardFraming::OnEnable() { _LMR::LevelController::OnLoadLevelPart.Subs
 void StackBoardFraming::OnDisable() { _LMR::LevelController::OnLoadLevelPart.Unsubscribe(this, &StackBoardFraming::OnLoadLevelPart); }
 
 void StackBoardFraming::OnLoadLevelPart(const _LMR::LevelData*, const _LMR::LevelPartData* part, int) {
-    if (const auto* grid = dynamic_cast<const _LMR::GridLevelPartData*>(part)) LayOut(grid->Width(), grid->Height());
+    if (const auto* grid = _LMR::AsGridPart(part)) LayOut(grid->Width(), grid->Height());
 }
 
 void StackBoardFraming::LayOut(int width, int height) {

@@ -14,7 +14,7 @@ void StackBoardStage::OnEnable() { _LMR::LevelController::OnLoadLevelPart.Subscr
 void StackBoardStage::OnDisable() { _LMR::LevelController::OnLoadLevelPart.Unsubscribe(this, &StackBoardStage::OnLoadLevelPart); }
 
 void StackBoardStage::OnLoadLevelPart(const _LMR::LevelData*, const _LMR::LevelPartData* part, int) {
-    if (const auto* grid = dynamic_cast<const _LMR::GridLevelPartData*>(part)) LayOut(grid->Width(), grid->Height());
+    if (const auto* grid = _LMR::AsGridPart(part)) LayOut(grid->Width(), grid->Height());
 }
 
 void StackBoardStage::LayOut(int width, int height) {

@@ -41,7 +41,7 @@ engine::Vec3 MoveTowards(engine::Vec3 from, engine::Vec3 to, float maxStep) {
 // A main jump and the side jumps of a row closing up behind it rarely queue more than a few.
 constexpr size_t kQueuedJumps = 4;
 
-StackCharacter::StackCharacter() {
+StackCharacter::StackCharacter() : GridEntity(static_cast<std::uint8_t>(kKind)) {
     _animationQueue.reserve(kQueuedJumps);
     _completingQueue.reserve(kQueuedJumps);
 }
@@ -78,7 +78,7 @@ void StackCharacter::Initialize(const _LMR::EntitySpawnData& entitySpawnData) {
     _trip = TripState::InCell;
     SetIsReady(true);
 
-    const auto* gridData = dynamic_cast<const _LMR::GridEntitySpawnData*>(&entitySpawnData);
+    const auto* gridData = entitySpawnData.AsGrid();
     if (gridData != nullptr && gridData->fromOtherEntity) {
         if (visual) visual->SpawnFromOtherEntity();
         // Out of a pipe: the right axis points back along the way the pipe faces.
@@ -125,7 +125,7 @@ void StackCharacter::CheckReady(std::span<_LMR::GridEntity* const> upperEntities
     _pathCursor = 0;
     SetIsReady(ready);
     for (_LMR::GridEntity* entity : upperEntities)
-        if (auto* character = dynamic_cast<StackCharacter*>(entity)) character->SetIsReady(ready);
+        if (auto* character = EntityAs<StackCharacter>(entity)) character->SetIsReady(ready);
 }
 
 // ---- The tap and the trip ----

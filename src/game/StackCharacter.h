@@ -28,6 +28,7 @@
 #include "framework/grid/GridCell.h"
 #include "framework/grid/GridEntity.h"
 #include "game/IInteractable.h"
+#include "game/StackEntityKind.h"
 
 class CharacterVisual;
 class SlotRow;
@@ -46,6 +47,7 @@ enum class TripState : uint8_t {
 
 class StackCharacter : public _LMR::GridEntity, public IInteractable {
 public:
+    static constexpr StackEntityKind kKind = StackEntityKind::Character;
     StackCharacter();
 
     // Raised with the character's slot index whenever a main or side jump ends.

@@ -5,6 +5,7 @@
 //
 // A character's height in the stack is fixed by the layer it was added on, not by its place in
 // the list: a tower keeps its shape while its lower characters leave.
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -16,6 +17,16 @@ class StackCharacter;
 class StackGridCell : public _LMR::GridCell {
 public:
     using EntityList = std::vector<_LMR::GridEntity*>;
+
+    static constexpr std::uint8_t kKind = 1;
+    StackGridCell() : GridCell(kKind) {}
+    // The board's cell as a stacked cell, or none (none given, or another kind of cell).
+    static StackGridCell* From(_LMR::GridCell* cell) {
+        return cell != nullptr && cell->Kind() == kKind ? static_cast<StackGridCell*>(cell) : nullptr;
+    }
+    static const StackGridCell* From(const _LMR::GridCell* cell) {
+        return cell != nullptr && cell->Kind() == kKind ? static_cast<const StackGridCell*>(cell) : nullptr;
+    }
 
     // True when the stack is not empty; the obstacle slot does not count.
     bool HasEntity() const override;

@@ -4,5 +4,12 @@
 // GridCell first: the entity refers to its cell by handle.
 #include "framework/grid/GridCell.h"
 #include "framework/grid/GridEntity.h"
+#include "game/StackEntityKind.h"
 
-class StackGridEntity : public _LMR::GridEntity {};
+class StackGridEntity : public _LMR::GridEntity {
+public:
+    StackGridEntity() = default;
+
+protected:
+    explicit StackGridEntity(StackEntityKind kind) : GridEntity(static_cast<std::uint8_t>(kind)) {}
+};

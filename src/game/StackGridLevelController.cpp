@@ -32,7 +32,7 @@ void StackGridLevelController::LoadLevelPart() {
 
 void StackGridLevelController::PutEntityInCell(_LMR::GridCell& cell, GridEntity& entity,
                                                const _LMR::GridEntitySpawnData& entitySpawnData) {
-    auto* stackCell = dynamic_cast<StackGridCell*>(&cell);
+    auto* stackCell = StackGridCell::From(&cell);
     if (stackCell != nullptr && IsExactlyCharacter(entity)) {
         stackCell->AddEntity(static_cast<StackCharacter*>(&entity), entitySpawnData.layer);
         return;

@@ -18,11 +18,7 @@ using engine::Int2;
 namespace {
 
 // Characters and the three obstacles stand in the way; anything else can be walked past.
-bool BlocksTheWay(const GridEntity* entity) {
-    return dynamic_cast<const StackCharacter*>(entity) != nullptr ||
-           dynamic_cast<const WallObstacle*>(entity) != nullptr ||
-           dynamic_cast<const BoxObstacle*>(entity) != nullptr || dynamic_cast<const PipeObstacle*>(entity) != nullptr;
-}
+bool BlocksTheWay(const GridEntity* entity) { return KindOf(entity) != StackEntityKind::Other; }
 
 }  // namespace
 
@@ -82,9 +78,9 @@ void StackGridManager::DefineReadyCharacters() {
 void StackGridManager::ApplyReadiness(size_t index, const _LMR::Pathfinding& pathfinding) {
     StackReadiness& known = _readiness[index];
     known.hasStack = false;
-    const auto* stackCell = dynamic_cast<const StackGridCell*>(_cells[index]);
+    const auto* stackCell = StackGridCell::From(_cells[index]);
     const StackGridCell::EntityList* stack = nullptr;
-    auto* bottom = stackCell != nullptr && stackCell->TryGetEntities(stack) ? dynamic_cast<StackCharacter*>(stack->front())
+    auto* bottom = stackCell != nullptr && stackCell->TryGetEntities(stack) ? EntityAs<StackCharacter>(stack->front())
                                                                             : nullptr;
     if (bottom != nullptr) {
         // The node under the bottom character on the ground, as its own search would start.
@@ -99,7 +95,7 @@ void StackGridManager::ApplyReadiness(size_t index, const _LMR::Pathfinding& pat
         _upperEntities.assign(stack->begin() + 1, stack->end());
         bottom->SetIsReady(ready);
         for (GridEntity* entity : _upperEntities)
-            if (auto* character = dynamic_cast<StackCharacter*>(entity)) character->SetIsReady(ready);
+            if (auto* character = EntityAs<StackCharacter>(entity)) character->SetIsReady(ready);
         known.hasStack = true;
         known.shownReady = ready;
     }
@@ -108,10 +104,10 @@ void StackGridManager::ApplyReadiness(size_t index, const _LMR::Pathfinding& pat
 
 void StackGridManager::SearchEveryStack() {
     for (GridCell* cell : Cells()) {
-        const auto* stackCell = dynamic_cast<const StackGridCell*>(cell);
+        const auto* stackCell = StackGridCell::From(cell);
         const StackGridCell::EntityList* stack = nullptr;
         if (stackCell == nullptr || !stackCell->TryGetEntities(stack)) continue;
-        auto* bottom = dynamic_cast<StackCharacter*>(stack->front());
+        auto* bottom = EntityAs<StackCharacter>(stack->front());
         if (bottom == nullptr) continue;
         // A copy of the upper characters: the answer must reach exactly those that stood above
         // the bottom one when it searched.
@@ -141,7 +137,7 @@ void StackGridManager::UpdateWallModels() {
             GridCell* cell = nullptr;
             GridEntity* entity = nullptr;
             if (!TryGetCell(Int2(x, y), cell) || !cell->TryGetEntity(entity)) continue;
-            if (auto* wall = dynamic_cast<WallObstacle*>(entity))
+            if (auto* wall = EntityAs<WallObstacle>(entity))
                 wall->SpawnSubWalls(x, y, GetNeighbourWallData(Int2(x, y)));
         }
     }
@@ -158,7 +154,7 @@ Direction8 StackGridManager::GetNeighbourWallData(Int2 centerPosition) const {
         }
         GridCell* cell = nullptr;
         GridEntity* entity = nullptr;
-        if (TryGetCell(p, cell) && cell->TryGetEntity(entity) && dynamic_cast<const WallObstacle*>(entity) != nullptr)
+        if (TryGetCell(p, cell) && cell->TryGetEntity(entity) && KindOf(entity) == StackEntityKind::Wall)
             mask |= direction;
     }
     return mask;

@@ -49,7 +49,7 @@ void StackHints::OnLoadLevelData(const _LMR::LevelData* level) {
 void StackHints::OnLoadLevelPart(const _LMR::LevelData* /*level*/, const _LMR::LevelPartData* part, int /*partIndex*/) {
     if (TutoFinger* finger = hand.Get()) finger->Hide();
     _hints = stack_rules::PuzzleHints(options);
-    const auto* grid = dynamic_cast<const _LMR::GridLevelPartData*>(part);
+    const auto* grid = _LMR::AsGridPart(part);
     if (grid == nullptr) return;
     const StackManager* row = GetScene().Service<StackManager>();
     stack_rules::PuzzleBuild build = stack_rules::BuildPuzzle(*grid, -1, row ? row->WayPointCount() : 7);

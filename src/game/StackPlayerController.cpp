@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <span>
+#include <type_traits>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
@@ -13,8 +14,10 @@
 #include "engine/physics/Physics.h"
 #include "framework/feedback/CameraController.h"
 #include "framework/feedback/HapticsManager.h"
+#include "game/BoxObstacle.h"
 #include "game/CharacterVisual.h"
 #include "game/IObservable.h"
+#include "game/PipeObstacle.h"
 #include "game/StackCharacter.h"
 #include "game/StackGridCell.h"
 #include "game/StackGridManager.h"
@@ -23,7 +26,7 @@
 
 void StackPlayerController::RefuseBlockedStack(const std::vector<_LMR::GridEntity*>& stack) const {
     for (_LMR::GridEntity* entity : stack)
-        if (auto* character = dynamic_cast<StackCharacter*>(entity))
+        if (auto* character = EntityAs<StackCharacter>(entity))
             if (CharacterVisual* visual = character->Visual()) visual->Angry();
     if (auto* sound = GetScene().Service<StackSoundManager>()) sound->PlayRefused();
     if (auto* haptics = GetScene().Service<_LMR::HapticsManager>()) haptics->PlayPreset(engine::HapticPreset::SoftImpact);
@@ -31,12 +34,24 @@ void StackPlayerController::RefuseBlockedStack(const std::vector<_LMR::GridEntit
 
 namespace {
 
-// Adds the tap volumes of a list of characters.
+// Adds the tap volumes of a list of characters (or of a stack's entities, characters among them).
+void AddCollider(const StackCharacter* character, std::vector<engine::BoxCollider*>& out) {
+    if (character == nullptr) return;
+    if (engine::BoxCollider* collider = character->Collider()) out.push_back(collider);
+}
 template <typename List>
 void AddColliders(const List& characters, std::vector<engine::BoxCollider*>& out) {
-    for (auto* entity : characters)
-        if (auto* character = dynamic_cast<StackCharacter*>(entity))
-            if (engine::BoxCollider* collider = character->Collider()) out.push_back(collider);
+    for (auto* entry : characters) {
+        if constexpr (std::is_convertible_v<decltype(entry), const StackCharacter*>) AddCollider(entry, out);
+        else AddCollider(EntityAs<const StackCharacter>(entry), out);
+    }
+}
+
+// The obstacles that react to a tap next to them.
+IObservable* ObservableOf(_LMR::GridEntity* entity) {
+    if (auto* box = EntityAs<BoxObstacle>(entity)) return box;
+    if (auto* pipe = EntityAs<PipeObstacle>(entity)) return pipe;
+    return nullptr;
 }
 
 }  // namespace
@@ -92,7 +107,7 @@ bool StackPlayerController::GatherCandidates(const StackGridManager* grid, const
         float nextX = du != 0.0f ? t0 + (static_cast<float>(x + (stepX > 0 ? 1 : 0)) - ut) / du : inf;
         float nextY = dv != 0.0f ? t0 + (static_cast<float>(y + (stepY > 0 ? 1 : 0)) - vt) / dv : inf;
         while (x >= 0 && y >= 0 && x < width && y < height) {
-            if (const auto* cell = dynamic_cast<const StackGridCell*>(grid->GetCell(x, y)))
+            if (const auto* cell = StackGridCell::From(grid->GetCell(x, y)))
                 AddColliders(cell->Entities(), _candidates);
             if (nextX > t1 && nextY > t1) break;
             if (nextX < nextY) {
@@ -127,7 +142,7 @@ void StackPlayerController::OnFingerDown(const engine::TouchFinger& finger) {
     // A leftover of a finished part (waiting to go back to the pool) no longer stands on this board.
     if (character == nullptr || !character->BelongsToCurrentRound()) return;
 
-    auto* cell = dynamic_cast<StackGridCell*>(character->Cell());
+    auto* cell = StackGridCell::From(character->Cell());
     const StackGridCell::EntityList* entities = nullptr;
     if (cell == nullptr || !cell->TryGetEntities(entities)) return;
     // A character that has set out (walking, waiting at the exit, in the row) remembers the cell it
@@ -138,7 +153,7 @@ void StackPlayerController::OnFingerDown(const engine::TouchFinger& finger) {
     // Top layer first; each character that sets out leaves the list at once.
     for (size_t i = entities->size(); i-- > 0;) {
         if (i >= entities->size()) continue;
-        auto* stacked = dynamic_cast<StackCharacter*>((*entities)[i]);
+        auto* stacked = EntityAs<StackCharacter>((*entities)[i]);
         if (stacked == nullptr || !stacked->TryToInteract()) {
             if (stacked != nullptr && i + 1 == entities->size() && !stacked->IsReady()) RefuseBlockedStack(*entities);
             return;
@@ -154,7 +169,7 @@ void StackPlayerController::OnFingerDown(const engine::TouchFinger& finger) {
         _LMR::GridEntity* entity = nullptr;
         if (neighbours[static_cast<size_t>(n)] == nullptr || !neighbours[static_cast<size_t>(n)]->TryGetEntity(entity))
             continue;
-        if (auto* observable = dynamic_cast<IObservable*>(entity)) observable->TryToReact(tapped);
+        if (IObservable* observable = ObservableOf(entity)) observable->TryToReact(tapped);
     }
     grid->UpdateAllBlockCells();
     grid->DefineReadyCharacters();

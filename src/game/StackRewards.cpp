@@ -74,7 +74,7 @@ bool StackRewards::ClearsItsColour() const {
     if (first == nullptr || first->Type() == nullptr || controller == nullptr) return false;
     const std::string& type = first->Type()->Type();
     for (const auto& listed : controller->Entities()) {
-        const auto* character = dynamic_cast<const StackCharacter*>(listed.Get());
+        const auto* character = EntityAs<const StackCharacter>(listed.Get());
         if (character == nullptr || character->IsDespawning() || character->Type() == nullptr) continue;
         if (std::any_of(_match.begin(), _match.end(), [&](const auto& m) { return m.Get() == character; })) continue;
         if (character->Type()->Type() == type) return false;

@@ -16,7 +16,7 @@ void TutoFinger::Start() {
     }
     const auto* controller = GetScene().Service<_LMR::LevelController>();
     const auto* part =
-        controller ? dynamic_cast<const _LMR::GridLevelPartData*>(controller->CurrentLevelPartData()) : nullptr;
+        controller ? _LMR::AsGridPart(controller->CurrentLevelPartData()) : nullptr;
     const bool teachesACell = part && part->TutorialTap() && PointAt(*part->TutorialTap());
     gameObject().SetActive(teachesACell || _LMR::LevelLoader::GlobalLevelIndex() == 0);
     // Kept while the hand is hidden, so that reloading level 0 brings it back.
@@ -61,10 +61,10 @@ bool TutoFinger::PointAt(engine::Int2 cell) {
     auto* grid = GetScene().FindComponent<StackGridManager>();
     _LMR::GridCell* gridCell = nullptr;
     if (grid == nullptr || !grid->TryGetCell(cell, gridCell)) return false;
-    const auto* stackCell = dynamic_cast<StackGridCell*>(gridCell);
+    const auto* stackCell = StackGridCell::From(gridCell);
     const StackGridCell::EntityList* entities = nullptr;
     if (stackCell == nullptr || !stackCell->TryGetEntities(entities) || entities->empty()) return false;
-    const auto* top = dynamic_cast<StackCharacter*>(entities->back());
+    const auto* top = EntityAs<StackCharacter>(entities->back());
     if (top == nullptr) return false;
     // The template stands over a one-high stack; keep that height above the stack's top.
     if (!_heightAboveStack) _heightAboveStack = transform().Position().y;

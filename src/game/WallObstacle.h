@@ -12,6 +12,9 @@
 
 class WallObstacle : public StackGridEntity {
 public:
+    static constexpr StackEntityKind kKind = StackEntityKind::Wall;
+    WallObstacle() : StackGridEntity(kKind) {}
+
     // Set in the editor: the shapes and templates, and the object whose transform parents the
     // pieces (the wall's own object when left empty).
     const WallSettings* wallSettings = nullptr;

@@ -205,6 +205,39 @@ TEST_F(StackGridTest, AnEntityOfAnyOtherKindCanBeWalkedPast) {
     EXPECT_TRUE(Walkable(1, 1));
 }
 
+// The board tells its entities and cells apart by the kind each gives, never by a wrong guess.
+TEST_F(StackGridTest, EachEntityIsFoundAsItsOwnKindOnlyAndOnlyStackedCellsAsStackedCells) {
+    EmptyBoard(3, 3);
+    StackCharacter* character = NewCharacter();
+    auto* box = NewObstacle<BoxObstacle>(boxPrefab);
+    auto* pipe = NewObstacle<PipeObstacle>(pipePrefab);
+    auto* wall = NewObstacle<WallObstacle>(wallPrefab);
+    auto* other = scene.CreateObject("Decoration")->AddComponent<StackGridEntity>();
+    struct Case {
+        GridEntity* entity;
+        StackEntityKind kind;
+    };
+    for (const Case& c : {Case{character, StackEntityKind::Character}, Case{box, StackEntityKind::Box},
+                          Case{pipe, StackEntityKind::Pipe}, Case{wall, StackEntityKind::Wall},
+                          Case{other, StackEntityKind::Other}}) {
+        SCOPED_TRACE(c.entity->gameObject().Name());
+        EXPECT_EQ(KindOf(c.entity), c.kind);
+        EXPECT_EQ(EntityAs<StackCharacter>(c.entity) != nullptr, c.kind == StackEntityKind::Character);
+        EXPECT_EQ(EntityAs<BoxObstacle>(c.entity) != nullptr, c.kind == StackEntityKind::Box);
+        EXPECT_EQ(EntityAs<PipeObstacle>(c.entity) != nullptr, c.kind == StackEntityKind::Pipe);
+        EXPECT_EQ(EntityAs<const WallObstacle>(static_cast<const GridEntity*>(c.entity)) != nullptr,
+                  c.kind == StackEntityKind::Wall);
+    }
+    EXPECT_EQ(EntityAs<StackCharacter>(static_cast<GridEntity*>(character)), character);
+    EXPECT_EQ(EntityAs<StackCharacter>(static_cast<GridEntity*>(nullptr)), nullptr);
+
+    _LMR::GridCell* stacked = CellAt(1, 1);
+    EXPECT_EQ(StackGridCell::From(stacked), CellAt(1, 1));
+    _LMR::GridCell* plain = scene.CreateObject("Plain cell")->AddComponent<_LMR::GridCell>();
+    EXPECT_EQ(StackGridCell::From(plain), nullptr);
+    EXPECT_EQ(StackGridCell::From(static_cast<const _LMR::GridCell*>(nullptr)), nullptr);
+}
+
 TEST_F(StackGridTest, TheRingIsBlockedExceptTheFrontRow) {
     EmptyBoard(4, 3);
     grid->UpdateAllBlockCells();

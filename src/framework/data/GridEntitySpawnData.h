@@ -30,6 +30,8 @@ struct GridEntitySpawnData : EntitySpawnData {
           layer(cellLayer),
           fromOtherEntity(fromOther) {}
 
+    const GridEntitySpawnData* AsGrid() const override { return this; }
+
     // For a box: the character types inside it, bottom first.
     std::optional<TypeList> stackEntityTypes;
     // For a pipe: the groups it releases, one group per release.

@@ -16,6 +16,8 @@ class GridLevelPartData : public LevelPartData {
 public:
     using LevelPartData::LevelPartData;
 
+    const GridLevelPartData* AsGrid() const override { return this; }
+
     int Width() const { return width; }
     int Height() const { return height; }
     const std::vector<const GridEntityType*>& GridEntityTypeArray() const { return gridEntityTypeArray; }

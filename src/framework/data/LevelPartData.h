@@ -6,9 +6,14 @@
 
 namespace _LMR {
 
+class GridLevelPartData;
+
 class LevelPartData : public BaseLevelData {
 public:
     using BaseLevelData::BaseLevelData;
+
+    // The part as a grid game's part, or none when it is another kind.
+    virtual const GridLevelPartData* AsGrid() const { return nullptr; }
 
     // Name of the prefab shown as a tutorial while this part is played; empty for none.
     // The grid level controller resolves it through the app's prefab registry.
@@ -20,5 +25,8 @@ public:
     std::string tutorialPrefab;
     std::string tutorialHint;
 };
+
+// The part as a grid game's part; none for none or for another kind.
+inline const GridLevelPartData* AsGridPart(const LevelPartData* part) { return part ? part->AsGrid() : nullptr; }
 
 }  // namespace _LMR

@@ -5,6 +5,7 @@
 // Cells come from the object pool; a cell taken back forgets its entity (the entity is not told).
 // A cell can be iterated: it yields itself once, so a single cell and a row of cells can go
 // through the same loops.
+#include <cstdint>
 #include <span>
 
 #include "engine/core/Component.h"
@@ -23,7 +24,13 @@ class GridCell : public engine::Component {
 public:
     using value_type = GridCell*;
 
+    GridCell() = default;
+
     engine::Ref<engine::MeshRenderer> renderer;
+
+    // The game's own number for this cell's kind (0 when it gives none), so a game finds its own
+    // cells on the board without asking for the class.
+    std::uint8_t Kind() const { return _kind; }
 
     // Where the cell stands on the board; (0, 0) until its first Initialize.
     engine::Int2 GridPosition() const { return _gridPosition; }
@@ -55,9 +62,12 @@ public:
     virtual void Remove(const GridEntity* entity);
 
 protected:
+    explicit GridCell(std::uint8_t kind) : _kind(kind) {}
+
     engine::Ref<GridEntity> _entity;
 
 private:
+    std::uint8_t _kind = 0;
     engine::Int2 _gridPosition{0, 0};
     GridCell* _self = this;
 };

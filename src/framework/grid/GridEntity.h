@@ -9,6 +9,7 @@
 // The exit. Characters walk to a point in front of the board that belongs to the game's rules
 // (the slot row's main waypoint), which the framework cannot see. The component of the game that
 // knows it registers as its scene's ExitPointSource; SearchPath() without arguments searches to it.
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -36,6 +37,12 @@ protected:
 class GridEntity : public Entity {
 public:
     using Path = std::vector<engine::Vec3>;
+
+    GridEntity() = default;
+
+    // The game's own number for this entity's kind (0 when it gives none): a game tells its
+    // characters from its obstacles by it, without asking for the class.
+    std::uint8_t Kind() const { return _kind; }
 
     // Where SearchPath() leads: the exit of the scene's ExitPointSource, or none without one.
     std::optional<engine::Vec3> ExitPoint() const;
@@ -66,11 +73,16 @@ public:
     const std::optional<Path>& LastPath() const { return _path; }
 
 protected:
+    explicit GridEntity(std::uint8_t kind) : _kind(kind) {}
+
     const GameSettings* _gameSettings = nullptr;
     // The last path found by SearchPath, or none after a failed search. Subclasses read and
     // replace it.
     std::optional<Path> _path = Path{};
     engine::Ref<GridCell> cell;
+
+private:
+    std::uint8_t _kind = 0;
 };
 
 }  // namespace _LMR

@@ -37,7 +37,7 @@ GridManager::GridManager() = default;
 GridManager::~GridManager() = default;
 
 void GridManager::Initialize(const LevelPartData* levelData) {
-    const auto* gridLevelData = dynamic_cast<const GridLevelPartData*>(levelData);
+    const auto* gridLevelData = AsGridPart(levelData);
     if (gridLevelData == nullptr) {
         engine::Log::Error(fmt::format("Cannot initialize grid without a {}", kGridLevelPartDataName));
         return;

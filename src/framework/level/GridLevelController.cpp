@@ -54,7 +54,7 @@ void GridLevelController::LoadLevelPart() {
     }
     grid->Initialize(_levelPartData);
     // A part of another kind was refused by the grid manager (with its own error).
-    const auto* gridPart = dynamic_cast<const GridLevelPartData*>(_levelPartData);
+    const auto* gridPart = AsGridPart(_levelPartData);
     if (gridPart == nullptr) return;
     // The whole list is built before the first spawn.
     const std::vector<GridEntitySpawnData> records = gridPart->InitialEntitySpawnData();
