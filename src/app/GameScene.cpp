@@ -83,6 +83,12 @@ namespace app {
 
 namespace {
 
+// The ground plane, below the raised stage (StackBoardStage), and the tops of the stage's parts
+// (as StackBoardStage lays them out): the surfaces shadows fall on.
+constexpr float kGroundHeight = -0.66f;
+constexpr float kPlatformTop = -0.03f;
+constexpr float kWalkwayTop = -0.04f;
+
 // The assets folder, plus one level file from elsewhere shown as levels/<its stem>.json.
 class OverlayAssetSource final : public _LMR::AssetSource {
 public:
@@ -322,6 +328,8 @@ void GameScene::BuildBoardAndRow() {
     const float dockWidth = _values.slotSpacing * static_cast<float>(_values.slotCount) + 0.3f;
     auto* dockLook = dockObject->AddComponent<MeshRenderer>(MeshKind::Box, Color(0.62f, 0.45f, 0.29f, 1.0f));
     dockLook->SetCastShadows(true);
+    dockLook->SetShadowShape(ShadowShape::Box);
+    dockLook->SetShadowGround(kWalkwayTop);
     dockObject->transform().SetLocalScale({dockWidth, 0.12f, 1.1f});
     std::vector<Ref<GameObject>> slots;
     auto* rowWarning = dockObject->AddComponent<StackRowWarning>();
@@ -363,6 +371,12 @@ void GameScene::BuildBoardAndRow() {
     stage->settings.dockWidth = dockWidth;
     stage->platform = AddPart(*stageObject, "Platform", MeshKind::Box, Color(0.36f, 0.42f, 0.55f, 1.0f), Vec3(1.0f));
     stage->walkway = AddPart(*stageObject, "Walkway", MeshKind::Box, Color(0.47f, 0.53f, 0.64f, 1.0f), Vec3(1.0f));
+    // The stage stands on the ground, its soft shadow all round it.
+    for (MeshRenderer* part : {stage->platform.Get(), stage->walkway.Get()}) {
+        part->SetCastShadows(true);
+        part->SetShadowShape(ShadowShape::Box);
+        part->SetShadowGround(kGroundHeight);
+    }
     stage->threshold = AddPart(*stageObject, "Threshold", MeshKind::Box, Color(1.0f, 0.78f, 0.25f, 1.0f), Vec3(1.0f));
     for (bool left : {true, false}) {
         GameObject* post = _scene->CreateObject(left ? "Gate Post Left" : "Gate Post Right", &stageObject->transform());
@@ -370,6 +384,7 @@ void GameScene::BuildBoardAndRow() {
         MeshRenderer* pillar = AddPart(*post, "Pillar", MeshKind::Cylinder, Color(0.96f, 0.95f, 0.92f, 1.0f), {0.16f, height, 0.16f});
         pillar->transform().SetLocalPosition({0.0f, height * 0.5f, 0.0f});
         pillar->SetCastShadows(true);
+        pillar->SetShadowGround(kPlatformTop);
         MeshRenderer* knob = AddPart(*post, "Lamp", MeshKind::Sphere, Color(1.0f, 0.78f, 0.25f, 1.0f), Vec3(0.24f));
         knob->transform().SetLocalPosition({0.0f, height + 0.08f, 0.0f});
         (left ? stage->gateLeft : stage->gateRight) = post;
@@ -392,7 +407,7 @@ void GameScene::BuildCameraAndLook() {
     GameObject* ground = _scene->CreateObject("Ground");
     auto* groundLook = ground->AddComponent<MeshRenderer>(MeshKind::Plane, Color(0.72f, 0.88f, 0.65f, 1.0f));
     ground->transform().SetLocalScale({60.0f, 1.0f, 60.0f});
-    ground->transform().SetPosition({0.0f, -0.66f, 0.0f});  // below the raised stage (StackBoardStage)
+    ground->transform().SetPosition({0.0f, kGroundHeight, 0.0f});
 
     auto* cameraController = cameraObject->AddComponent<StackCameraController>();
     cameraController->camera = _camera;
@@ -407,6 +422,8 @@ void GameScene::BuildCameraAndLook() {
         palette.shadowColor = p.shadow;
         cameraController->_newPalette.push_back(palette);
     }
+    // Shadows of what stands on the board fall on its tiles.
+    RenderSettings::Current().shadowGroundHeight = kTileTop;
     if (!_values.palettes.empty()) {
         // The scene's own look is the first palette, so a load before the first frame looks right.
         const PaletteValues& p = _values.palettes.front();

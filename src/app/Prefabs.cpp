@@ -45,7 +45,7 @@ namespace {
 // The parameters every character's animation controller offers.
 constexpr const char* kTriggers[] = {"FromOtherEntity", "Open", "Match", "Angry", "Lose"};
 // How far a cell's tile stands above the ground plane, so the two never fight over a pixel.
-constexpr float kTileLift = 0.005f;
+constexpr float kTileLift = kTileTop;
 
 MeshRenderer* AddShape(GameObject& parent, const char* name, MeshKind mesh, Color color, Vec3 position, Vec3 scale,
                        bool castShadows, Vec3 euler = Vec3(0.0f)) {

@@ -36,6 +36,9 @@ class WallSettings;
 namespace app {
 
 // The collision layer of the characters' tap colliders: the player input casts its ray on it alone.
+// The top of a cell's tile, just above the board's surface: what stands on the board casts its
+// shadow there.
+inline constexpr float kTileTop = 0.005f;
 inline constexpr int kCharactersLayer = 8;
 inline constexpr uint32_t kCharactersLayerMask = engine::LayerMask::GetMask(kCharactersLayer);
 

@@ -166,10 +166,58 @@ TEST_F(DrawListTest, ShadowsLieOnTheGroundUnderFlaggedObjectsOnly) {
     list.Gather(scene, settings);
     ASSERT_EQ(list.Shadows().size(), 1u);
     const ShadowBlob& blob = list.Shadows()[0];
-    EXPECT_TRUE(Approximately(blob.centre, Vec3(2, settings.shadowGroundHeight, 3)));
-    EXPECT_GT(blob.radii.x, 0.84f);  // the figure is 1.68 wide once scaled; the blob a bit more
-    EXPECT_LT(blob.radii.x, 1.2f);
+    EXPECT_FLOAT_EQ(blob.centre.y, settings.shadowGroundHeight);
+    EXPECT_NEAR(blob.centre.x, 2.0f, 0.2f);
+    EXPECT_NEAR(blob.centre.z, 3.0f, 0.2f);
+    EXPECT_EQ(blob.shape, ShadowShape::Round);
+    EXPECT_GT(blob.radii.x, 0.84f);  // the figure is 1.68 wide once scaled; its soft edge reaches past its foot
+    EXPECT_LT(blob.radii.x, 1.8f);
+    EXPECT_GT(blob.spread, 0.3f * blob.radii.x);  // a wide soft edge round the dark core
+    EXPECT_LE(blob.spread, blob.radii.x);
     EXPECT_FLOAT_EQ(blob.opacity, settings.shadowColor.a);
+}
+
+// A shadow slides away from the light as its object stands higher, and its edge grows softer;
+// straight under a light from above it stays under the object.
+TEST_F(DrawListTest, AHigherObjectsShadowSlidesAwayFromTheLightAndSoftens) {
+    RenderSettings& settings = RenderSettings::Current();
+    settings.light.direction = glm::normalize(Vec3(-0.4f, -1.0f, 0.5f));  // rays towards -x, +z
+    Add(MeshKind::Sphere, {0, 0.5f, 0}, Color::White(), true);
+    Add(MeshKind::Sphere, {4, 1.5f, 0}, Color::White(), true);
+    list.Gather(scene, settings);
+    ASSERT_EQ(list.Shadows().size(), 2u);
+    const ShadowBlob& low = list.Shadows()[0];
+    const ShadowBlob& high = list.Shadows()[1];
+    const Vec2 lowSlide(low.centre.x, low.centre.z), highSlide(high.centre.x - 4.0f, high.centre.z);
+    EXPECT_LT(lowSlide.x, 0.0f);
+    EXPECT_GT(lowSlide.y, 0.0f);
+    EXPECT_NEAR(highSlide.x, lowSlide.x * 3.0f, 1e-4f);  // three times as high, three times as far
+    EXPECT_NEAR(highSlide.y, lowSlide.y * 3.0f, 1e-4f);
+    EXPECT_NEAR(highSlide.y / highSlide.x, 0.5f / -0.4f, 1e-4f);  // along the light's way over the ground
+    EXPECT_GT(high.spread, low.spread);
+    EXPECT_LT(high.opacity, low.opacity);
+
+    settings.light.direction = Vec3(0.0f, -1.0f, 0.0f);
+    list.Gather(scene, settings);
+    ASSERT_EQ(list.Shadows().size(), 2u);
+    EXPECT_TRUE(Approximately(list.Shadows()[1].centre, Vec3(4, settings.shadowGroundHeight, 0)));
+}
+
+// A box-like thing casts a soft-edged rectangle as large as its foot, on the surface it is told.
+TEST_F(DrawListTest, ABoxShadowCoversItsFootOnTheGroundItIsGiven) {
+    MeshRenderer* platform = Add(MeshKind::Box, {0, -0.32f, 0}, Color::White(), true);  // its foot on the ground
+    platform->transform().SetLocalScale({6, 0.6f, 4});
+    platform->SetShadowShape(ShadowShape::Box);
+    platform->SetShadowGround(-0.62f);
+    list.Gather(scene, RenderSettings::Current());
+    ASSERT_EQ(list.Shadows().size(), 1u);
+    const ShadowBlob& blob = list.Shadows()[0];
+    EXPECT_EQ(blob.shape, ShadowShape::Box);
+    EXPECT_FLOAT_EQ(blob.centre.y, -0.62f);
+    EXPECT_GT(blob.spread, 0.2f);
+    EXPECT_NEAR(blob.radii.x, 3.0f + blob.spread, 1e-4f);
+    EXPECT_NEAR(blob.radii.y, 2.0f + blob.spread, 1e-4f);
+    EXPECT_FLOAT_EQ(blob.opacity, RenderSettings::Current().shadowColor.a);  // standing on its ground
 }
 
 struct ShadowHeightCase {

@@ -172,6 +172,27 @@ TEST_F(RendererWindowTest, BlobShadowDarkensTheGroundUnderAFlaggedObjectOnly) {
     EXPECT_EQ(renderer->LastFrameStats().shadowBlobs, 1);
 }
 
+// Shadows read as shadows, not as stickers: darkest at an object's foot and lighter step by step
+// out across the ground, with no hard edge anywhere.
+TEST_F(RendererWindowTest, AShadowFadesSmoothlyOutFromTheFootOfWhatCastsIt) {
+    for (ShadowShape shape : {ShadowShape::Box, ShadowShape::Round}) {
+        SCOPED_TRACE(shape == ShadowShape::Box ? "box" : "round");
+        MeshRenderer* caster = Add(shape == ShadowShape::Box ? MeshKind::Box : MeshKind::Cylinder, {0, 0.5f, 0}, Color::White());
+        caster->SetCastShadows(true);
+        caster->SetShadowShape(shape);
+        RgbaImage image = Draw();
+        // Out from the front of its foot (z = -0.5) across the ground towards the camera.
+        std::vector<float> luma;
+        for (float z = -0.51f; z >= -1.8f; z -= 0.04f) luma.push_back(Luma(PixelAtWorld(image, {0, 0, z})));
+        EXPECT_LT(luma.front(), luma.back() - 0.05f) << "dark at the foot";
+        for (size_t i = 1; i < luma.size(); ++i) {
+            EXPECT_GE(luma[i], luma[i - 1] - 0.01f) << "lighter the farther out, at " << i;
+            EXPECT_LT(luma[i] - luma[i - 1], 0.08f) << "a hard edge at " << i;
+        }
+        caster->gameObject().SetActive(false);
+    }
+}
+
 TEST_F(RendererWindowTest, EmblemStandsOutOnTheHeadOfAFigureAndItsEyesOnItsFront) {
     MeshRenderer* figure = Add(MeshKind::RoundedFigure, {0, 0, 0}, {0.8f, 0.1f, 0.1f, 1});
     figure->transform().SetLocalScale(Vec3(3.0f));

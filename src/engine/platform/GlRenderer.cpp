@@ -18,7 +18,7 @@ namespace engine {
 namespace {
 
 constexpr int kInstanceFloats = 24;  // model matrix, colour, material values
-constexpr int kShadowFloats = 6;     // centre, opacity, radii
+constexpr int kShadowFloats = 8;     // centre, opacity, radii, spread, shape
 constexpr int kParticleFloats = 8;   // position, size, colour
 
 // Where the emblem sits on the front of each mesh: centre height and half size (object space).
@@ -106,7 +106,7 @@ bool GlRenderer::Init(std::string& error) {
     FloatAttribute(0, 2, 2, 0, 0);
     glBindBuffer(GL_ARRAY_BUFFER, _shadowBuffer);
     FloatAttribute(1, 4, kShadowFloats, 0, 1);
-    FloatAttribute(2, 2, kShadowFloats, 4, 1);
+    FloatAttribute(2, 4, kShadowFloats, 4, 1);
 
     // Particles use the same corners, halved in the shader's units (-0.5..0.5).
     const float halfCorners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
@@ -301,7 +301,8 @@ void GlRenderer::DrawShadows(const Camera& camera) {
     _shadowData.clear();
     for (const ShadowBlob& blob : shadows)
         _shadowData.insert(_shadowData.end(),
-                           {blob.centre.x, blob.centre.y, blob.centre.z, blob.opacity, blob.radii.x, blob.radii.y});
+                           {blob.centre.x, blob.centre.y, blob.centre.z, blob.opacity, blob.radii.x, blob.radii.y,
+                            blob.spread, blob.shape == ShadowShape::Box ? 1.0f : 0.0f});
     Upload(_shadowBuffer, _shadowData);
     _shadowProgram->Use();
     glUniformMatrix4fv(_shadowProgram->Uniform("uViewProjection"), 1, GL_FALSE,

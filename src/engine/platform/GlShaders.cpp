@@ -243,30 +243,41 @@ void main() {
 }
 )";
 
-// Blob shadows: a flat ellipse on the ground per shadow, darkest in the middle, fading to nothing.
+// Soft shadows: a flat quad on the ground per shadow. Full darkness over the shadow's core (an
+// ellipse, or a rectangle for a box), fading out smoothly over its spread.
 const char* const kShadowVertex = R"(
 layout(location = 0) in vec2 aCorner;          // -1..1
 layout(location = 1) in vec4 aCentreOpacity;   // centre xyz, opacity
-layout(location = 2) in vec2 aRadii;
+layout(location = 2) in vec4 aRadiiSpread;     // half sizes (x, z), spread, shape (0 round, 1 box)
 uniform mat4 uViewProjection;
-out vec2 vCorner;
+out vec2 vOffset;
+flat out vec4 vShape;
 flat out float vOpacity;
 void main() {
-    vCorner = aCorner;
+    vOffset = aCorner * aRadiiSpread.xy;
+    vShape = aRadiiSpread;
     vOpacity = aCentreOpacity.w;
-    vec3 world = aCentreOpacity.xyz + vec3(aCorner.x * aRadii.x, 0.004, aCorner.y * aRadii.y);
+    vec3 world = aCentreOpacity.xyz + vec3(vOffset.x, 0.004, vOffset.y);
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 
 const char* const kShadowFragment = R"(
-in vec2 vCorner;
+in vec2 vOffset;
+flat in vec4 vShape;
 flat in float vOpacity;
 uniform vec3 uShadowColor;
 out vec4 fragColor;
 void main() {
-    float d = length(vCorner);
-    float alpha = vOpacity * (1.0 - smoothstep(0.3, 1.0, d));
+    float spread = max(vShape.z, 1e-3);
+    vec2 core = max(vShape.xy - vec2(spread), vec2(1e-3));
+    vec2 q = abs(vOffset);
+    // How far outside the core, in world units.
+    float outside = vShape.w > 0.5 ? length(max(q - core, 0.0))
+                                   : max(length(q / core) - 1.0, 0.0) * min(core.x, core.y);
+    float t = clamp(outside / spread, 0.0, 1.0);
+    float alpha = vOpacity * exp(-3.0 * t * t) * (1.0 - t);
+    if (alpha <= 0.002) discard;
     fragColor = vec4(uShadowColor, alpha);
 }
 )";

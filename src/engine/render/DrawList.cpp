@@ -76,15 +76,31 @@ void DrawList::WorldBounds(MeshKind mesh, const Mat4& model, Vec3& outMin, Vec3&
 void DrawList::AddShadow(const MeshRenderer& renderer, const Mat4& model, const RenderSettings& settings) {
     Vec3 lo, hi;
     WorldBounds(renderer.Mesh(), model, lo, hi);
-    float height = lo.y - settings.shadowGroundHeight;
-    if (hi.y < settings.shadowGroundHeight) return;  // under the ground
+    const float ground = renderer.ShadowGround().value_or(settings.shadowGroundHeight);
+    float height = lo.y - ground;
+    if (hi.y < ground) return;  // under the ground
     float fade = settings.shadowFadeHeight > 0.0f ? Clamp01(std::max(height, 0.0f) / settings.shadowFadeHeight) : 0.0f;
     float opacity = settings.shadowColor.a * renderer.GetColor().a * (1.0f - fade);
     if (opacity <= 0.0f) return;
     ShadowBlob blob;
-    blob.centre = {(lo.x + hi.x) * 0.5f, settings.shadowGroundHeight, (lo.z + hi.z) * 0.5f};
-    // A little wider than the object so the soft edge shows around its foot.
-    blob.radii = Vec2((hi.x - lo.x) * 0.5f, (hi.z - lo.z) * 0.5f) * 1.3f;
+    blob.shape = renderer.GetShadowShape();
+    // The higher the object's middle stands, the farther its shadow slides away from the light
+    // and the softer its edge.
+    const float rise = std::max((lo.y + hi.y) * 0.5f - ground, 0.0f);
+    Vec2 slide(0.0f);
+    const Vec3 light = settings.light.direction;
+    if (light.y < -0.05f) slide = Vec2(light.x, light.z) / -light.y * (rise * settings.shadowSlide);
+    blob.centre = {(lo.x + hi.x) * 0.5f + slide.x, ground, (lo.z + hi.z) * 0.5f + slide.y};
+    const Vec2 half((hi.x - lo.x) * 0.5f, (hi.z - lo.z) * 0.5f);
+    if (blob.shape == ShadowShape::Box) {
+        // Dark right up to the object's sides, fading out around them.
+        blob.spread = 0.35f + 0.5f * rise;
+        blob.radii = half + Vec2(blob.spread);
+    } else {
+        // Dark under the object, a wide soft edge from its foot out.
+        blob.spread = std::min(half.x, half.y) * 0.8f + 0.3f * rise;
+        blob.radii = half * 0.8f + Vec2(blob.spread);
+    }
     blob.opacity = opacity;
     _shadows.push_back(blob);
 }

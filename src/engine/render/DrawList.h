@@ -1,18 +1,18 @@
 #pragma once
 // What a frame draws, gathered from the scene and grouped so that a renderer issues one draw per
 // group however many objects the board holds: mesh instances by mesh kind (opaque and see-through
-// apart), the blob shadows, the particles of every system and the texts standing in the world. Buffers are kept between frames; a steady scene allocates nothing.
+// apart), the soft shadows, the particles of every system and the texts standing in the world. Buffers are kept between frames; a steady scene allocates nothing.
 #include <array>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/Emblem.h"
 #include "engine/render/MeshKind.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace engine {
 
 class Scene;
-class MeshRenderer;
 class ParticleSystem;
 class WorldText;
 struct RenderSettings;
@@ -39,11 +39,14 @@ struct Billboard {
     Color color;
 };
 
-// A soft dark ellipse on the ground under an object.
+// A soft shadow on the ground under an object: full darkness over its core, fading to nothing
+// over `spread` world units out to `radii`. Round: an ellipse; Box: a rectangle with soft edges.
 struct ShadowBlob {
-    Vec3 centre{0.0f};  // on the shadow ground height
-    Vec2 radii{0.0f};   // half sizes along x and z
+    Vec3 centre{0.0f};  // on the ground it falls on, slid away from the light
+    Vec2 radii{0.0f};   // half sizes along x and z, soft edge included
+    float spread = 0.0f;
     float opacity = 0.0f;
+    ShadowShape shape = ShadowShape::Round;
 };
 
 struct WorldTextItem {

@@ -1,12 +1,18 @@
 #pragma once
 // Draws its object's transform with a procedural mesh and a material. Drawn only while visible,
 // enabled and on an active object.
+#include <optional>
+
 #include "engine/core/Component.h"
 #include "engine/render/Emblem.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshKind.h"
 
 namespace engine {
+
+// The outline of an object's shadow: a soft disc under a figure, a soft-edged rectangle under a
+// box-like thing (a platform, a dock).
+enum class ShadowShape : uint8_t { Round, Box };
 
 class MeshRenderer : public Component {
 public:
@@ -28,9 +34,14 @@ public:
     FigureFace GetFace() const { return _face; }
     void SetFace(FigureFace face) { _face = face; }
 
-    // A soft blob shadow on the ground under the object.
+    // A soft shadow on the ground under the object.
     bool CastShadows() const { return _castShadows; }
     void SetCastShadows(bool cast) { _castShadows = cast; }
+    ShadowShape GetShadowShape() const { return _shadowShape; }
+    void SetShadowShape(ShadowShape shape) { _shadowShape = shape; }
+    // The height of the surface its shadow falls on; unset: the scene's shadow ground.
+    std::optional<float> ShadowGround() const { return _shadowGround; }
+    void SetShadowGround(float height) { _shadowGround = height; }
 
     bool Visible() const { return _visible; }
     void SetVisible(bool visible) { _visible = visible; }
@@ -44,6 +55,8 @@ private:
     Emblem _emblem = Emblem::None;
     FigureFace _face = FigureFace::None;
     bool _castShadows = false;
+    ShadowShape _shadowShape = ShadowShape::Round;
+    std::optional<float> _shadowGround;
     bool _visible = true;
 };
 

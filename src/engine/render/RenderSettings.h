@@ -1,6 +1,6 @@
 #pragma once
 // The look of the whole scene: the sky, the ambient light from sky and ground, the sun and the
-// blob shadows. One set for the process (the scene's sky, as the game's palettes change it);
+// soft shadows. One set for the process (the scene's sky, as the game's palettes change it);
 // ResetProcessState() puts the defaults back.
 #include "engine/core/Math.h"
 
@@ -25,11 +25,13 @@ struct RenderSettings {
     Color ambientGroundColor{0.46f, 0.44f, 0.42f, 1.0f};
     float ambientIntensity = 0.8f;
     Light light;
-    // Blob shadows: colour (alpha is the darkness right under an object), the height of the
-    // ground they fall on, and how far above it an object's shadow fades out completely.
+    // Shadows: colour (alpha is the darkness right under an object), the height of the ground
+    // they fall on, how far above it an object's shadow fades out completely, and how far a
+    // shadow slides away from the light for each unit its object stands above the ground.
     Color shadowColor{0.0f, 0.0f, 0.05f, 0.45f};
     float shadowGroundHeight = 0.0f;
     float shadowFadeHeight = 4.0f;
+    float shadowSlide = 0.5f;
 
     friend bool operator==(const RenderSettings&, const RenderSettings&) = default;
 
