@@ -50,6 +50,23 @@ protected:
     std::vector<ParticleSystem*> stoppedWith;
 };
 
+// A loop simulates the systems of its own scene only; a system of a scene that ends goes with it.
+TEST_F(ParticlesTest, ALoopSimulatesOnlyTheSystemsOfItsScene) {
+    ParticleSystem* own = AddSystem(Puff(5, 1.0f));
+    {
+        Scene other;
+        auto* elsewhere = other.CreateObject("fx")->AddComponent<ParticleSystem>(Puff(5, 1.0f));
+        other.Begin();
+        loop.Step();
+        EXPECT_EQ(own->ParticleCount(), 5);
+        EXPECT_EQ(elsewhere->ParticleCount(), 0);
+        ParticleSystem::SimulateAll(other, 0.1f);
+        EXPECT_EQ(elsewhere->ParticleCount(), 5);
+    }
+    loop.Step();
+    EXPECT_EQ(own->ParticleCount(), 5);
+}
+
 TEST_F(ParticlesTest, StopNoticeComesOnceTheLastParticleDiesAfterStop) {
     ParticleSystem* fx = AddSystem(Puff(5, 0.45f));
     fx->Settings().looping = true;  // would go on for ever if not stopped

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -968,13 +969,27 @@ TEST_F(TweenTest, KillTweensOfFindsTweensInsideSequences) {
     EXPECT_EQ(TweenManager::Instance().ActiveCount(), 1u);
 }
 
-TEST_F(TweenTest, ResetDropsEveryTweenSilently) {
-    Transform& t = Object();
-    Tween move = Tweens::Move(t, {1, 0, 0}, 1.0f).OnKill(Note("kill"));
-    ResetProcessState();
-    EXPECT_FALSE(move.IsActive());
-    EXPECT_EQ(TweenManager::Instance().ActiveCount(), 0u);
+// Tweens belong to the scene that was current when they were made: another scene's loop does not
+// advance them, and the scene's end drops them without a callback.
+TEST_F(TweenTest, ASceneAdvancesOnlyItsOwnTweensAndDropsThemSilentlyWhenItEnds) {
+    Transform& own = Object();
+    Tween ownMove = Tweens::Move(own, {1, 0, 0}, 1.0f);
+    auto other = std::make_unique<Scene>();
+    other->MakeCurrent();
+    Transform& t = other->CreateObject("elsewhere")->transform();
+    Tween move = Tweens::Move(t, {1, 0, 0}, 1.0f).OnKill(Note("kill")).OnComplete(Note("complete"));
+    EXPECT_EQ(TweenManager::Instance().ActiveCount(), 1u);
+    EXPECT_TRUE(move.IsActive());
+    scene.MakeCurrent();
+    EXPECT_EQ(TweenManager::Instance().ActiveCount(), 1u);
+
+    loop.StepFrames(12);
+    EXPECT_EQ(own.Position(), Vec3(1, 0, 0));
+    EXPECT_EQ(t.Position(), Vec3(0, 0, 0));  // nothing drives the other scene
+    other.reset();
     EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(ownMove.IsActive());
+    EXPECT_EQ(TweenManager::Instance().ActiveCount(), 0u);
 }
 
 }  // namespace

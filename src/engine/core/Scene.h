@@ -47,6 +47,16 @@ public:
     RoutineScheduler& Routines() { return _routines; }
     ObjectPool& Pool() { return *_pool; }
 
+    // Parts of the engine that belong to one scene and live as long as it does (its tweens, its
+    // particle systems): one T per scene, made on first use, gone with the scene after its objects.
+    template <typename T>
+    T& Local() {
+        for (const LocalSlot& slot : _locals)
+            if (slot.type == std::type_index(typeid(T))) return *static_cast<T*>(slot.object.get());
+        _locals.push_back(LocalSlot{std::type_index(typeid(T)), LocalPtr(new T(), [](void* p) { delete static_cast<T*>(p); })});
+        return *static_cast<T*>(_locals.back().object.get());
+    }
+
     // Services of this scene, one per type: a component registers what it provides, under its own
     // type or an interface it implements, and others ask the scene instead of a process-wide slot.
     // Registering a type again replaces it; a component's services go when it is destroyed.
@@ -105,6 +115,14 @@ private:
         Ref<Component> owner;
     };
 
+    using LocalPtr = std::unique_ptr<void, void (*)(void*)>;
+    struct LocalSlot {
+        std::type_index type;
+        LocalPtr object;
+    };
+
+    // First member: its parts outlive every object of the scene.
+    std::vector<LocalSlot> _locals;
     std::vector<ServiceSlot> _services;
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _components;  // creation order

@@ -6,6 +6,7 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -13,10 +14,12 @@ namespace engine {
 namespace {
 constexpr float kGravity = 9.81f;
 constexpr float kMinDuration = 1e-3f;
+}  // namespace
 
-// Enabled systems in the order they were enabled. Each takes itself out when disabled or destroyed;
-// while the list is being walked, a removal only blanks the slot and the list is compacted after.
-struct Registry {
+// A scene's enabled systems in the order they were enabled. Each takes itself out when disabled or
+// destroyed; while the list is being walked, a removal only blanks the slot and the list is
+// compacted after.
+struct detail::ParticleRegistry {
     std::vector<ParticleSystem*> systems;
     int walking = 0;
     bool hasBlanks = false;
@@ -39,11 +42,7 @@ struct Registry {
     }
 };
 
-Registry& Systems() {
-    static Registry registry;
-    return registry;
-}
-
+namespace {
 template <typename Fn>
 void ForEachSystemBelow(const Transform& parent, Fn& fn) {
     for (Transform* child : parent.Children()) {
@@ -62,15 +61,16 @@ void ParticleSystem::ForEachChildSystem(Fn&& fn) const {
 }
 
 ParticleSystem::~ParticleSystem() {
-    if (_registered) Systems().Remove(this);
+    if (_registry) _registry->Remove(this);
 }
 
 void ParticleSystem::Install(FrameLoop& loop) {
-    loop.AddHook(FramePhase::LateUpdate, [] { SimulateAll(Time::DeltaTime()); });
+    Scene& scene = loop.GetScene();
+    loop.AddHook(FramePhase::LateUpdate, [&scene] { SimulateAll(scene, Time::DeltaTime()); });
 }
 
-void ParticleSystem::SimulateAll(float deltaTime) {
-    Registry& r = Systems();
+void ParticleSystem::SimulateAll(Scene& scene, float deltaTime) {
+    detail::ParticleRegistry& r = scene.Local<detail::ParticleRegistry>();
     ++r.walking;
     // Step every system first, then send the stop notices, so a parent sees its children's state of
     // this frame and the handlers (which may despawn or spawn effects) run after all the stepping.
@@ -89,14 +89,16 @@ void ParticleSystem::Simulate(float deltaTime) {
 }
 
 void ParticleSystem::OnEnable() {
-    if (!_registered) Systems().Add(this);
-    _registered = true;
+    if (!_registry) {
+        _registry = &GetScene().Local<detail::ParticleRegistry>();
+        _registry->Add(this);
+    }
     if (_settings.playOnEnable) Play(false);
 }
 
 void ParticleSystem::OnDisable() {
-    if (_registered) Systems().Remove(this);
-    _registered = false;
+    if (_registry) _registry->Remove(this);
+    _registry = nullptr;
     // A disabled system is silent: nothing left over, nothing to announce.
     _playing = false;
     _count = 0;

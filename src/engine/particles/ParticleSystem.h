@@ -38,16 +38,22 @@ enum class ParticleStopBehavior {
     StopEmittingAndClear,  // they vanish at once
 };
 
+class Scene;
+namespace detail {
+struct ParticleRegistry;
+}
+
 class ParticleSystem : public Component {
 public:
     ParticleSystem() = default;
     explicit ParticleSystem(ParticleSettings settings) : _settings(std::move(settings)) {}
     ~ParticleSystem() override;
 
-    // Adds the simulation hook to the loop (once per loop).
+    // Adds the simulation of the loop's scene's systems to the loop (once per loop).
     static void Install(FrameLoop& loop);
-    // Advances every enabled system by deltaTime seconds (what the hook runs with the frame time).
-    static void SimulateAll(float deltaTime);
+    // Advances every enabled system of the scene by deltaTime seconds (what the hook runs with the
+    // frame time).
+    static void SimulateAll(Scene& scene, float deltaTime);
 
     ParticleSettings& Settings() { return _settings; }
     const ParticleSettings& Settings() const { return _settings; }
@@ -95,7 +101,7 @@ private:
     bool _playing = false;
     bool _emissionDone = false;
     bool _stopNoticePending = false;
-    bool _registered = false;
+    detail::ParticleRegistry* _registry = nullptr;  // the scene's, while enabled
     float _time = 0.0f;           // seconds since Play
     float _delayLeft = 0.0f;      // of the start delay
     float _cycleTime = 0.0f;      // seconds into the current emission cycle

@@ -2,15 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/core/ProcessState.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TweenCore.h"
 
 namespace engine {
 
 namespace {
-ResetHook resetTweens([] { TweenManager::Instance().Clear(); });
-
 // Keeps the manager from freeing tweens while a call into one of them is under way.
 struct Busy {
     explicit Busy(int& depth) : _depth(depth) { ++_depth; }
@@ -30,8 +28,9 @@ TweenManager::TweenManager() {
 }
 
 TweenManager& TweenManager::Instance() {
-    static TweenManager manager;
-    return manager;
+    if (Scene* scene = Scene::Current()) return scene->Local<TweenManager>();
+    static TweenManager detached;
+    return detached;
 }
 
 TweenId TweenManager::Add(std::unique_ptr<detail::TweenBase> tween) {

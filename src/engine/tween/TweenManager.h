@@ -1,7 +1,8 @@
 #pragma once
-// Owns every tween of the process and advances them, once per frame, in the order they were
-// created (a tween made paused keeps its place). Process-wide like Time: ResetProcessState()
-// drops every tween silently. Tweens::Install(loop) attaches Update to a frame loop's Tweens phase.
+// Owns the tweens of one scene and advances them, once per frame, in the order they were created
+// (a tween made paused keeps its place). Every scene has its own (Scene::Local), and a scene that
+// ends drops its tweens silently. Instance() is the current scene's; Tweens::Install(loop)
+// attaches Update of the loop's scene's manager to the loop's Tweens phase.
 //
 // Tweens live in slots; a handle names a slot and its generation, so a handle to a freed tween
 // never reaches another tween. Killed tweens are freed at the end of the next Update, never while
@@ -21,6 +22,8 @@ class TweenBase;
 
 class TweenManager {
 public:
+    // The current scene's manager. While no scene is current, one of its own that no frame loop
+    // advances (tweens made then never play).
     static TweenManager& Instance();
 
     // With room for the tweens of a busy board, so play does not grow the tables.

@@ -5,6 +5,7 @@
 #include "engine/core/BlockRecycler.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tweeners.h"
 
@@ -172,7 +173,8 @@ Tween MakePath(Transform& transform, bool local, std::span<const Vec3> waypoints
 
 void Install(FrameLoop& loop) {
     BlockRecycler::ReserveForPlay();
-    loop.AddHook(FramePhase::Tweens, [] { TweenManager::Instance().Update(Time::DeltaTime()); });
+    TweenManager& tweens = loop.GetScene().Local<TweenManager>();
+    loop.AddHook(FramePhase::Tweens, [&tweens] { tweens.Update(Time::DeltaTime()); });
 }
 
 Tween Move(Transform& transform, Vec3 to, float duration) {

@@ -39,7 +39,7 @@ struct PathOptions {
 
 namespace Tweens {
 
-// Advances the process's tweens in `loop`'s Tweens phase. Install once per frame loop.
+// Advances the tweens of `loop`'s scene in its Tweens phase. Install once per frame loop.
 void Install(FrameLoop& loop);
 
 Tween Move(Transform& transform, Vec3 to, float duration);
