@@ -176,7 +176,7 @@ void WindowGame::UseServices() {
     if (auto audio = OpenAlAudioBackend::Open(error)) {
         Audio::SetBackend(audio);
     } else {
-        Log::Warning("No sound: " + error);
+        Log::Warning("No sound: " + error + "; the game plays silently");
         Audio::SetBackend(std::make_shared<NullAudioBackend>());
     }
 #ifdef __EMSCRIPTEN__

@@ -13,7 +13,7 @@ namespace engine {
 std::shared_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open(std::string& error) {
     const OpenAlLibrary* loaded = LoadOpenAl(error);
     if (loaded == nullptr) {
-        error = "the sound library cannot be loaded (" + error + "): the game plays silently";
+        error = "the sound library cannot be loaded (" + error + ")";
         return nullptr;
     }
     const OpenAlLibrary& al = *loaded;
@@ -21,14 +21,14 @@ std::shared_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open(std::string& error)
     ALCdevice* device = al.alcOpenDevice(nullptr);
     KeepSystemLibrariesLoaded();  // and the sound server's client, now that it is loaded
     if (!device) {
-        error = "No sound device: the game plays silently";
+        error = "no sound device was found";
         return nullptr;
     }
     ALCcontext* context = al.alcCreateContext(device, nullptr);
     if (!context || !al.alcMakeContextCurrent(context)) {
         if (context) al.alcDestroyContext(context);
         al.alcCloseDevice(device);
-        error = "The sound device cannot be used: the game plays silently";
+        error = "the sound device cannot be used";
         return nullptr;
     }
     std::shared_ptr<OpenAlAudioBackend> backend(new OpenAlAudioBackend());
