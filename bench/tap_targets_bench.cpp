@@ -13,15 +13,7 @@
 #include "app/GameScene.h"
 #include "app/PlayDriver.h"
 #include "app/TapTargets.h"
-#include "engine/audio/AudioBackend.h"
-#include "engine/audio/RecordingAudioBackend.h"
-#include "engine/camera/Camera.h"
-#include "engine/core/Log.h"
-#include "engine/core/ProcessState.h"
-#include "engine/core/Time.h"
 #include "engine/prefs/PrefsStore.h"
-#include "engine/services/Services.h"
-#include "engine/ui/Canvas.h"
 #include "framework/data/LevelDataContainer.h"
 #include "framework/data/LevelData.h"
 #include "framework/level/LevelLoader.h"
@@ -31,47 +23,20 @@
 #include "game/StackGridLevelController.h"
 #include "game/StackGridManager.h"
 #include "game/StackPlayerController.h"
+#include "support/BenchGame.h"
 
 namespace {
 
 using engine::Int2;
 
-struct World {
-    explicit World(Int2 screen) {
-        engine::ResetProcessState();
-        engine::Log::SetConsoleEnabled(false);
-        engine::Audio::SetBackend(std::make_shared<engine::RecordingAudioBackend>());
-        engine::Services::RecordNotifications();
-        engine::Services::RecordHaptics();
-        engine::Services::RecordAnalytics();
-        engine::Camera::SetScreenSize(screen.x, screen.y);
-        engine::Canvas::SetScreenSize({static_cast<float>(screen.x), static_cast<float>(screen.y)});
-        app::GameSceneOptions options;
-        options.assetsDir = SP_ASSETS_DIR;
-        std::string error;
-        game = app::GameScene::Create(options, clock, error);
-        if (game) driver = std::make_unique<app::PlayDriver>(*game);
-    }
-    ~World() {
-        driver.reset();
-        game.reset();
-        engine::ResetProcessState();
-    }
-    void Step() {
-        game->Loop().Step();
-        driver->AfterFrame();
-    }
-    bool Rest(int budget = 1200) {
-        for (int rest = 0, i = 0; i < budget; ++i) {
-            Step();
-            if ((rest = driver->IsIdle() ? rest + 1 : 0) >= 3) return true;
-        }
-        return false;
-    }
-    int IndexOf(const std::string& name) const {
+// The game on a phone screen, with what this benchmark asks of it.
+struct World : bench::BenchGame {
+    explicit World(Int2 screen) : BenchGame({}, screen) {}
+    bool Rest() { return Settle(1200); }
+    int IndexOf(const std::string& name) {
         int base = 0;
         for (const char* list : {"main", "procedural"}) {
-            const auto* c = game->Assets().FindContainer(list);
+            const auto* c = Game().Assets().FindContainer(list);
             if (!c) continue;
             for (int i = 0; i < c->Count(); ++i)
                 if (c->GetLevelData(i) && c->GetLevelData(i)->Name() == name) return base + i;
@@ -81,25 +46,21 @@ struct World {
     }
     // The smallest biggest-square over the ready stacks now.
     float SmallestReady(float step) {
-        StackGridManager* grid = game->Grid();
-        const auto* input = game->GetScene().FindComponent<StackPlayerController>();
-        app::TapTargetFinder finder(*game->GetCamera(), input->InteractableLayer(), input->MaxDistanceRay());
-        finder.CoverWithInterfaceOf(game->GetScene());
+        StackGridManager* grid = Game().Grid();
+        const auto* input = Game().GetScene().FindComponent<StackPlayerController>();
+        app::TapTargetFinder finder(*Game().GetCamera(), input->InteractableLayer(), input->MaxDistanceRay());
+        finder.CoverWithInterfaceOf(Game().GetScene());
         finder.SetStep(step);
         float smallest = 1e9f;
         for (int y = 0; y < grid->Height(); ++y)
             for (int x = 0; x < grid->Width(); ++x) {
-                StackCharacter* top = driver->TopCharacterAt({x, y});
+                StackCharacter* top = Driver().TopCharacterAt({x, y});
                 _LMR::GridCell* cell = nullptr;
                 if (!top || !top->IsReady() || !top->CanBeClicked() || !grid->TryGetCell({x, y}, cell)) continue;
                 smallest = std::min(smallest, finder.Find(*static_cast<StackGridCell*>(cell)).side);
             }
         return smallest;
     }
-
-    engine::ManualClock clock{60.0f};
-    std::unique_ptr<app::GameScene> game;
-    std::unique_ptr<app::PlayDriver> driver;
 };
 
 nlohmann::json Solutions() {
@@ -114,7 +75,7 @@ void SmallestTapSquares(benchmark::State& state) {
         for (Int2 screen : {Int2{540, 960}, Int2{540, 1170}}) {
             for (const auto& [level, taps] : all.items()) {
                 World world(screen);
-                if (!world.game) continue;
+                if (!world.Built()) continue;
                 engine::PrefsStore::Instance().SetInt(_LMR::LevelLoader::kGlobalLevelIndexKey, world.IndexOf(level));
                 world.Step();
                 world.Rest();
@@ -130,11 +91,11 @@ void SmallestTapSquares(benchmark::State& state) {
                     for (Int2 cell : cells) {
                         world.Rest();
                         levelSmallest = std::min(levelSmallest, world.SmallestReady(2.0f));
-                        world.driver->TapCell(cell);
+                        world.Driver().TapCell(cell);
                         world.Step();
                         world.Step();
                     }
-                    for (int i = 0; i < 1200 && world.game->LevelController()->CurrentLevelPartIndex() == static_cast<int>(part) &&
+                    for (int i = 0; i < 1200 && world.Game().LevelController()->CurrentLevelPartIndex() == static_cast<int>(part) &&
                                     part + 1 < parts.size();
                          ++i)
                         world.Step();
@@ -154,7 +115,7 @@ void OneStackTarget(benchmark::State& state) {
     engine::PrefsStore::Instance().SetInt(_LMR::LevelLoader::kGlobalLevelIndexKey, world.IndexOf("Level12"));
     world.Step();
     world.Rest();
-    for (auto _ : state) benchmark::DoNotOptimize(world.driver->TargetOf({3, 5}));
+    for (auto _ : state) benchmark::DoNotOptimize(world.Driver().TargetOf({3, 5}));
 }
 BENCHMARK(OneStackTarget)->Unit(benchmark::kMillisecond);
 

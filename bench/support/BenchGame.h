@@ -1,6 +1,6 @@
 #pragma once
 // The real game for benchmarks, built headless from assets/ the way `stack-parade --headless`
-// builds it: recording sound and device services, a 540 x 960 screen, the manual clock at 60
+// builds it: recording sound and device services, a 540 x 960 screen unless told otherwise, the manual clock at 60
 // frames a second, the console quiet. Boards of any size come from level files written here.
 #include <cstdio>
 #include <filesystem>
@@ -63,16 +63,17 @@ inline std::string FullBoardLevel(int width, int height, int layers, bool gap = 
 
 class BenchGame {
 public:
-    // The game with, when given, a level of our format to play (its text, written to a file).
-    explicit BenchGame(const std::string& levelJson = {}) {
+    // The game with, when given, a level of our format to play (its text, written to a file), on a
+    // screen of the given size in points.
+    explicit BenchGame(const std::string& levelJson = {}, engine::Int2 screen = {540, 960}) {
         engine::ResetProcessState();
         engine::Log::SetConsoleEnabled(false);
         engine::Audio::SetBackend(std::make_shared<engine::RecordingAudioBackend>());
         engine::Services::RecordNotifications();
         engine::Services::RecordHaptics();
         engine::Services::RecordAnalytics();
-        engine::Camera::SetScreenSize(540, 960);
-        engine::Canvas::SetScreenSize({540.0f, 960.0f});
+        engine::Camera::SetScreenSize(screen.x, screen.y);
+        engine::Canvas::SetScreenSize({static_cast<float>(screen.x), static_cast<float>(screen.y)});
         app::GameSceneOptions options;
         options.assetsDir = SP_ASSETS_DIR;
         if (!levelJson.empty()) {
