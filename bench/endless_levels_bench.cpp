@@ -14,8 +14,8 @@
 #include "framework/data/LevelData.h"
 #include "framework/data/LevelDataContainer.h"
 #include "framework/level/assets/AssetDatabase.h"
-#include "game/ProceduralLevels.h"
 #include "framework/support/ShippedAssets.h"
+#include "game/ProceduralLevels.h"
 
 namespace {
 

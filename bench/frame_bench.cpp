@@ -4,17 +4,17 @@
 // scripts/bench sets the times beside a 60 Hz frame (16.7 ms).
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <new>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <malloc.h>
+#include <nlohmann/json.hpp>
 
 #include "support/BenchGame.h"
 
@@ -134,6 +134,17 @@ void BoardMemoryPerCell(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BoardMemoryPerCell)->ArgNames({"side", "layers"})->Args({50, 1})->Args({45, 2})->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(SteadyFrame)->ArgNames({"w", "h", "layers"})->Args({30, 30, 1})->Args({50, 50, 1})->Args({45, 45, 2})->Args({64, 64, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BoardMemoryPerCell)
+    ->ArgNames({"side", "layers"})
+    ->Args({50, 1})
+    ->Args({45, 2})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(SteadyFrame)
+    ->ArgNames({"w", "h", "layers"})
+    ->Args({30, 30, 1})
+    ->Args({50, 50, 1})
+    ->Args({45, 45, 2})
+    ->Args({64, 64, 1})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(Level12Solution)->Unit(benchmark::kMicrosecond)->MinTime(2.0);

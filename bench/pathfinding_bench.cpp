@@ -34,7 +34,8 @@ Board MakeBoard(int size, bool cluttered) {
             board.walkable[static_cast<size_t>(board.start.x + board.start.y * size)] = true;
         }
         reference::ReferencePathfinder check(size, size);
-        for (int i = 0; i < size * size; ++i) check.SetWalkable(i % size, i / size, board.walkable[static_cast<size_t>(i)]);
+        for (int i = 0; i < size * size; ++i)
+            check.SetWalkable(i % size, i / size, board.walkable[static_cast<size_t>(i)]);
         if (check.FindPath(board.start.x, board.start.y, board.end.x, board.end.y)) return board;
     }
 }

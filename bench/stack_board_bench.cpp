@@ -139,7 +139,8 @@ void ReferencePlainBfs(benchmark::State& state) {
         for (int y = 1; y < height - 1; ++y)
             for (int x = 1; x < width - 1; ++x) {
                 bool can = reached[static_cast<size_t>(x + y * width)] != 0;
-                for (const Int2 step : steps) can = can || reached[static_cast<size_t>(x + step.x + (y + step.y) * width)];
+                for (const Int2 step : steps)
+                    can = can || reached[static_cast<size_t>(x + step.x + (y + step.y) * width)];
                 answers[static_cast<size_t>(x - 1 + (y - 1) * (width - 2))] = can;
             }
         ready = static_cast<int>(std::count(answers.begin(), answers.end(), 1));

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <fstream>
+
 #include <nlohmann/json.hpp>
 
 #include "app/CommandLine.h"
@@ -14,8 +15,8 @@
 #include "app/PlayDriver.h"
 #include "app/TapTargets.h"
 #include "engine/prefs/PrefsStore.h"
-#include "framework/data/LevelDataContainer.h"
 #include "framework/data/LevelData.h"
+#include "framework/data/LevelDataContainer.h"
 #include "framework/level/LevelLoader.h"
 #include "framework/level/assets/AssetDatabase.h"
 #include "game/StackCharacter.h"
@@ -95,12 +96,14 @@ void SmallestTapSquares(benchmark::State& state) {
                         world.Step();
                         world.Step();
                     }
-                    for (int i = 0; i < 1200 && world.Game().LevelController()->CurrentLevelPartIndex() == static_cast<int>(part) &&
+                    for (int i = 0; i < 1200 &&
+                                    world.Game().LevelController()->CurrentLevelPartIndex() == static_cast<int>(part) &&
                                     part + 1 < parts.size();
                          ++i)
                         world.Step();
                 }
-                std::printf("%-8s %4dx%-4d smallest tap square %5.1f points\n", level.c_str(), screen.x, screen.y, levelSmallest);
+                std::printf("%-8s %4dx%-4d smallest tap square %5.1f points\n", level.c_str(), screen.x, screen.y,
+                            levelSmallest);
                 smallest = std::min(smallest, levelSmallest);
             }
         }

@@ -37,7 +37,9 @@ void Populate(Scene& scene, Kind kind, int count) {
         Transform& t = scene.CreateObject("o")->transform();
         const Vec3 to(static_cast<float>(i % 17), 0.0f, static_cast<float>(i % 5));
         switch (kind) {
-            case Kind::Move: Tweens::Move(t, to, 1e6f).SetLoops(-1, LoopType::Yoyo); break;
+            case Kind::Move:
+                Tweens::Move(t, to, 1e6f).SetLoops(-1, LoopType::Yoyo);
+                break;
             case Kind::JumpSequence: {
                 TweenSequence s = Tweens::Sequence();
                 s.Append(Tweens::Rotate(t, {0, 180, 0}, 0.2f))

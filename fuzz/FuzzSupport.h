@@ -19,9 +19,7 @@
 
 namespace fuzz {
 
-inline std::string_view Text(const uint8_t* data, size_t size) {
-    return {reinterpret_cast<const char*>(data), size};
-}
+inline std::string_view Text(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }
 
 // Once per process: no console output (a fuzz run logs millions of errors).
 inline void Quiet() {
@@ -38,10 +36,11 @@ inline const std::map<std::string, std::string>& Shipped(const std::string& fold
     auto [it, added] = cache.try_emplace(folder);
     if (added) {
         std::error_code ec;
-        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(SP_ASSETS_DIR) / folder, ec)) {
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::filesystem::path(SP_ASSETS_DIR) / folder, ec)) {
             std::ifstream in(entry.path(), std::ios::binary);
             it->second[folder + "/" + entry.path().filename().string()] = {std::istreambuf_iterator<char>(in),
-                                                                            std::istreambuf_iterator<char>()};
+                                                                           std::istreambuf_iterator<char>()};
         }
     }
     return it->second;

@@ -1,10 +1,10 @@
 // Saved values read back: the input is either the bytes of a save file (first byte even) or rows
 // written into the settings table by something else (first byte odd). Whatever is there, the
 // store hands out values of the kind asked for, and the level loader a level index it can play.
-#include <sqlite3.h>
-
 #include <cmath>
 #include <cstring>
+
+#include <sqlite3.h>
 
 #include "FuzzSupport.h"
 #include "engine/prefs/PrefsStore.h"
@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto* image = static_cast<unsigned char*>(sqlite3_malloc64(size - 1));
         if (size > 1) std::memcpy(image, data + 1, size - 1);
         sqlite3_deserialize(db->Handle(), "main", image, static_cast<sqlite3_int64>(size - 1),
-                            static_cast<sqlite3_int64>(size - 1), SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
+                            static_cast<sqlite3_int64>(size - 1),
+                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
     } else {
         InsertRows(*db, fuzz::Text(data + 1, size - 1));
     }

@@ -9,14 +9,26 @@
 
 namespace {
 
-enum class Kind { GameSettings, NotificationSettings, Randomizer, Container, ProceduralFlow, WallSettings, Rewards, Prefabs, Scene };
+enum class Kind {
+    GameSettings,
+    NotificationSettings,
+    Randomizer,
+    Container,
+    ProceduralFlow,
+    WallSettings,
+    Rewards,
+    Prefabs,
+    Scene
+};
 constexpr Kind kKind = Kind::SP_FUZZ_SETTINGS;
 
 // Files that load through the asset loader, and where the input goes among the shipped ones.
 void LoadAsAsset(std::string text) {
     _LMR::MemoryAssetSource source;
     switch (kKind) {
-        case Kind::GameSettings: source.Add("game_settings/GameSettings.json", std::move(text)); break;
+        case Kind::GameSettings:
+            source.Add("game_settings/GameSettings.json", std::move(text));
+            break;
         case Kind::NotificationSettings:
             source.Add("notification_settings/NotificationSettings.json", std::move(text));
             break;
@@ -31,7 +43,8 @@ void LoadAsAsset(std::string text) {
             fuzz::AddShipped(source, "levels");
             source.Add(kKind == Kind::Container ? "containers/main.json" : "procedural_flows/F.json", std::move(text));
             break;
-        default: break;
+        default:
+            break;
     }
     _LMR::AssetDatabase db;
     fuzz::Load(source, db);
@@ -70,7 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             app::LoadSceneValuesFromText(text, "scene.json", values);
             break;
         }
-        default: LoadAsAsset(std::move(text)); break;
+        default:
+            LoadAsAsset(std::move(text));
+            break;
     }
     return 0;
 }

@@ -77,8 +77,8 @@ public:
         app::GameSceneOptions options;
         options.assetsDir = SP_ASSETS_DIR;
         if (!levelJson.empty()) {
-            _levelFile = std::filesystem::temp_directory_path() /
-                         ("stack-parade-bench-" + std::to_string(::getpid()) + "-" + std::to_string(++Counter()) + ".json");
+            _levelFile = std::filesystem::temp_directory_path() / ("stack-parade-bench-" + std::to_string(::getpid()) +
+                                                                   "-" + std::to_string(++Counter()) + ".json");
             std::ofstream(_levelFile) << levelJson;
             options.extraLevelFile = _levelFile.string();
         }
@@ -114,7 +114,8 @@ public:
         const _LMR::LevelDataContainer* container = _game ? _game->Assets().FindContainer("main") : nullptr;
         if (!container) return nullptr;
         for (int i = 0; i < container->Count(); ++i)
-            if (container->GetLevelData(i) && container->GetLevelData(i)->Name() == name) return container->GetLevelData(i);
+            if (container->GetLevelData(i) && container->GetLevelData(i)->Name() == name)
+                return container->GetLevelData(i);
         return nullptr;
     }
 

@@ -21,18 +21,18 @@ struct Options {
     // Headless play.
     std::vector<engine::Int2> taps;  // board cells, in tap order
     bool autoplay = false;
-    bool solve = false;              // play the solver's winning line
-    float maxSeconds = 600.0f;       // of game time
+    bool solve = false;         // play the solver's winning line
+    float maxSeconds = 600.0f;  // of game time
     std::optional<unsigned> seed;
-    std::string report;              // JSON report file, "-" for standard output
-    bool strict = false;             // a scripted tap that cannot reach its stack makes the run fail
-    std::string prefsFile;           // progress file; empty: a temporary store (headless) or the user's
+    std::string report;     // JSON report file, "-" for standard output
+    bool strict = false;    // a scripted tap that cannot reach its stack makes the run fail
+    std::string prefsFile;  // progress file; empty: a temporary store (headless) or the user's
 
     // Window.
     engine::Int2 size{540, 960};
     std::string screenshot;
-    int frames = 0;                  // frames to render before the screenshot
-    int benchFrames = 0;             // measure this many frames, print the figures, quit
+    int frames = 0;       // frames to render before the screenshot
+    int benchFrames = 0;  // measure this many frames, print the figures, quit
 
     std::string assetsDir;
 };
@@ -42,8 +42,8 @@ struct ParseResult {
     bool ok = true;
     bool exitNow = false;  // --help was printed
     int exitCode = 0;
-    std::string error;     // one line naming what is wrong
-    std::string output;    // help text
+    std::string error;   // one line naming what is wrong
+    std::string output;  // help text
 };
 
 ParseResult ParseCommandLine(int argc, const char* const* argv, const std::string& defaultAssetsDir);

@@ -1,14 +1,14 @@
 #include "app/GameScene.h"
 
-#include "framework/data/LevelDataContainer.h"
-#include "framework/data/LevelDataRandomizer.h"
-#include "game/ProceduralLevels.h"
-
 #include <algorithm>
 #include <filesystem>
 
+#include "app/GameUiBuilder.h"
+#include "app/HomeUiBuilder.h"
+#include "app/MoneyCounterBuilder.h"
 #include "app/PrefabConfig.h"
 #include "app/Prefabs.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/MusicScoreFile.h"
 #include "engine/audio/WavFile.h"
@@ -22,26 +22,29 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/services/Paths.h"
 #include "engine/tween/Tweens.h"
-#include "engine/anim/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiObjects.h"
+#include "framework/core/GameState.h"
+#include "framework/data/LevelData.h"
+#include "framework/data/LevelDataContainer.h"
+#include "framework/data/LevelDataRandomizer.h"
 #include "framework/feedback/CameraTargetPoints.h"
 #include "framework/feedback/FeedbackPicturePop.h"
-#include "framework/feedback/FxManager.h"
-#include "framework/feedback/InGameFeedbackText.h"
 #include "framework/feedback/FlyingObjSpawnTweenSettings.h"
 #include "framework/feedback/FlyingObjSpawner.h"
-#include "framework/feedback/UIFlyingObjController.h"
-#include "app/MoneyCounterBuilder.h"
-#include "framework/feedback/RewardCoinPrefab.h"
+#include "framework/feedback/FxManager.h"
 #include "framework/feedback/HapticsManager.h"
+#include "framework/feedback/InGameFeedbackText.h"
 #include "framework/feedback/MarrowCaller.h"
 #include "framework/feedback/NotificationsManager.h"
-#include "framework/data/LevelData.h"
+#include "framework/feedback/RewardCoinPrefab.h"
+#include "framework/feedback/UIFlyingObjController.h"
+#include "framework/level/GameManager.h"
 #include "framework/level/LevelCompletion.h"
 #include "framework/level/LevelLoader.h"
 #include "framework/level/RandomManager.h"
@@ -49,16 +52,11 @@
 #include "framework/level/assets/AssetLoader.h"
 #include "framework/level/assets/AssetSource.h"
 #include "framework/ui/CallbackButtons.h"
-#include "app/GameUiBuilder.h"
 #include "framework/ui/LevelNumberUI.h"
-#include "framework/ui/UILevelParts.h"
 #include "framework/ui/StartPlayingButton.h"
-#include "framework/ui/CallbackButtons.h"
-#include "engine/ui/Text.h"
-#include "framework/level/GameManager.h"
-#include "framework/core/GameState.h"
-#include "app/HomeUiBuilder.h"
+#include "framework/ui/UILevelParts.h"
 #include "game/DockContainer.h"
+#include "game/ProceduralLevels.h"
 #include "game/StackBoardFraming.h"
 #include "game/StackBoardStage.h"
 #include "game/StackCameraController.h"
@@ -68,10 +66,10 @@
 #include "game/StackHintButton.h"
 #include "game/StackHints.h"
 #include "game/StackHomePlay.h"
-#include "game/StackRewards.h"
-#include "game/StackRowWarning.h"
 #include "game/StackManager.h"
 #include "game/StackPlayerController.h"
+#include "game/StackRewards.h"
+#include "game/StackRowWarning.h"
 #include "game/StackSoundManager.h"
 #include "game/TutoFinger.h"
 #include "game/WallSettings.h"
@@ -92,7 +90,8 @@ constexpr float kWalkwayTop = -0.04f;
 // The assets folder, plus one level file from elsewhere shown as levels/<its stem>.json.
 class OverlayAssetSource final : public _LMR::AssetSource {
 public:
-    OverlayAssetSource(std::filesystem::path root, std::filesystem::path extra) : _files(std::move(root)), _extra(std::move(extra)) {
+    OverlayAssetSource(std::filesystem::path root, std::filesystem::path extra)
+        : _files(std::move(root)), _extra(std::move(extra)) {
         _extraFile = _extra.filename().string();
         _extraName = "levels/" + _extraFile;
     }
@@ -134,7 +133,8 @@ AudioSource* AddSound(GameObject& owner, const std::string& folder, const std::s
     std::string error;
     // A .json sound is a score: its music is synthesised when it first plays on a device.
     const bool score = file.size() > 5 && file.compare(file.size() - 5, 5, ".json") == 0;
-    AudioClipPtr clip = score ? LoadMusicClip(folder + "/" + file, file, error) : LoadWav(folder + "/" + file, file, error);
+    AudioClipPtr clip =
+        score ? LoadMusicClip(folder + "/" + file, file, error) : LoadWav(folder + "/" + file, file, error);
     // A missing sound is reported and the game plays on without it.
     if (!clip) Log::Error(error);
     GameObject* child = owner.GetScene().CreateObject("Sound " + file, &owner.transform());
@@ -243,7 +243,8 @@ bool GameScene::Build(const GameSceneOptions& options, Clock& clock, std::string
             return false;
         }
         for (const char* name : {"main", "procedural"})
-            if (_LMR::LevelDataContainer* list = _assets->containers.FindMutable(name)) std::erase(list->levels, broken);
+            if (_LMR::LevelDataContainer* list = _assets->containers.FindMutable(name))
+                std::erase(list->levels, broken);
     }
 
     _scene = std::make_unique<Scene>();
@@ -268,7 +269,8 @@ bool GameScene::Build(const GameSceneOptions& options, Clock& clock, std::string
         FrameBoardBetweenTheBars(home.playPageTop, {playButton});
     }
     if (_extraLevel == nullptr)
-        _scene->CreateObject("SavedLevelLoad")->AddComponent<LoadSavedLevelOnStart>()->loader = _scene->FindComponent<_LMR::LevelLoader>();
+        _scene->CreateObject("SavedLevelLoad")->AddComponent<LoadSavedLevelOnStart>()->loader =
+            _scene->FindComponent<_LMR::LevelLoader>();
     return true;
 }
 
@@ -291,7 +293,8 @@ void GameScene::BuildManagers() {
     // The saved level is loaded once the whole scene has started (LoadSavedLevelOnStart); a level
     // file is loaded by the app after the first frame.
     loader->loadSavedLevelOnStart = false;
-    loader->procFlowType = _values.proceduralRandom ? _LMR::LevelLoader::ProcFlowType::Random : _LMR::LevelLoader::ProcFlowType::Loop;
+    loader->procFlowType =
+        _values.proceduralRandom ? _LMR::LevelLoader::ProcFlowType::Random : _LMR::LevelLoader::ProcFlowType::Loop;
 
     auto* fx = _managers->AddComponent<_LMR::FxManager>();
     _prefabs->FillFxTable(fx->StringToFxPrefab());
@@ -336,7 +339,8 @@ void GameScene::BuildBoardAndRow() {
     for (int i = 0; i < _values.slotCount; ++i) {
         GameObject* slot = _scene->CreateObject("Slot " + std::to_string(i));
         GameObject* pad = _scene->CreateObject("Pad", &slot->transform());
-        rowWarning->slotLooks.emplace_back(pad->AddComponent<MeshRenderer>(MeshKind::Cylinder, Color(0.93f, 0.87f, 0.76f, 1.0f)));
+        rowWarning->slotLooks.emplace_back(
+            pad->AddComponent<MeshRenderer>(MeshKind::Cylinder, Color(0.93f, 0.87f, 0.76f, 1.0f)));
         pad->transform().SetLocalScale({0.78f, 0.04f, 0.78f});
         pad->transform().SetLocalPosition({0.0f, 0.07f, 0.0f});
         slots.emplace_back(slot);
@@ -381,7 +385,8 @@ void GameScene::BuildBoardAndRow() {
     for (bool left : {true, false}) {
         GameObject* post = _scene->CreateObject(left ? "Gate Post Left" : "Gate Post Right", &stageObject->transform());
         const float height = stage->settings.gateHeight;
-        MeshRenderer* pillar = AddPart(*post, "Pillar", MeshKind::Cylinder, Color(0.96f, 0.95f, 0.92f, 1.0f), {0.16f, height, 0.16f});
+        MeshRenderer* pillar =
+            AddPart(*post, "Pillar", MeshKind::Cylinder, Color(0.96f, 0.95f, 0.92f, 1.0f), {0.16f, height, 0.16f});
         pillar->transform().SetLocalPosition({0.0f, height * 0.5f, 0.0f});
         pillar->SetCastShadows(true);
         pillar->SetShadowGround(kPlatformTop);
@@ -486,8 +491,8 @@ void GameScene::ConnectHintButton() {
 
 void GameScene::BuildRewardPicture() {
     // The picture that pops up over the board when a level is cleared.
-    RectTransform* rect = CreateUiObject(*_scene, "Reward Picture", &_ui->canvas->transform(), {0.5f, 0.6f}, {0.5f, 0.6f},
-                                         Vec2(0.5f), Vec2(0.0f), {520.0f, 520.0f});
+    RectTransform* rect = CreateUiObject(*_scene, "Reward Picture", &_ui->canvas->transform(), {0.5f, 0.6f},
+                                         {0.5f, 0.6f}, Vec2(0.5f), Vec2(0.0f), {520.0f, 520.0f});
     GameObject& o = rect->gameObject();
     auto* group = o.AddComponent<CanvasGroup>();
     group->SetAlpha(0.0f);
@@ -524,16 +529,20 @@ void GameScene::BuildRewards() {
     _managers->AddComponent<_LMR::LevelCompletion>();
 }
 
-void GameScene::FrameBoardBetweenTheBars(const std::vector<RectTransform*>& homeTop, const std::vector<RectTransform*>& homeBottom) {
+void GameScene::FrameBoardBetweenTheBars(const std::vector<RectTransform*>& homeTop,
+                                         const std::vector<RectTransform*>& homeBottom) {
     auto rectOf = [](Component* c) { return c ? c->GetComponent<RectTransform>() : nullptr; };
-    for (Component* c : std::initializer_list<Component*>{_ui->settingsButton, _ui->inGameRestartButton, _ui->levelNumberText})
+    for (Component* c :
+         std::initializer_list<Component*>{_ui->settingsButton, _ui->inGameRestartButton, _ui->levelNumberText})
         if (RectTransform* rect = rectOf(c)) _band.playTop.emplace_back(rect);
     // The level number's label fills its pill; the pill is what shows.
     if (_ui->levelNumberText)
-        if (Transform* pill = _ui->levelNumberText->transform().Parent()) _band.playTop.emplace_back(pill->gameObject().GetComponent<RectTransform>());
+        if (Transform* pill = _ui->levelNumberText->transform().Parent())
+            _band.playTop.emplace_back(pill->gameObject().GetComponent<RectTransform>());
     // A part's one-line lesson under the dots, while it shows.
     if (_ui->tutorialHintText) _band.playTop.emplace_back(_ui->tutorialHintText->GetComponent<RectTransform>());
-    if (GameObject* money = _scene->Find("MoneyCounter")) _band.playTop.emplace_back(money->GetComponent<RectTransform>());
+    if (GameObject* money = _scene->Find("MoneyCounter"))
+        _band.playTop.emplace_back(money->GetComponent<RectTransform>());
     // The hint button beside the settings button, and its badge hanging under it.
     if (_ui->hintButtonRect) _band.playTop.emplace_back(_ui->hintButtonRect);
     if (_ui->hintBadgeText) _band.playTop.emplace_back(_ui->hintBadgeText->GetComponent<RectTransform>());
@@ -544,11 +553,15 @@ void GameScene::FrameBoardBetweenTheBars(const std::vector<RectTransform*>& home
     for (RectTransform* rect : homeTop) _band.homeTop.emplace_back(rect);
     for (RectTransform* rect : homeBottom) _band.homeBottom.emplace_back(rect);
     if (auto* framing = _scene->FindComponent<StackBoardFraming>())
-        framing->screenInsets = [this] { return _band.Insets(_LMR::GameManager::CurrentState() == _LMR::GameState::Home); };
+        framing->screenInsets = [this] {
+            return _band.Insets(_LMR::GameManager::CurrentState() == _LMR::GameState::Home);
+        };
 }
 
 _LMR::LevelLoader* GameScene::Loader() const { return _LMR::LevelLoader::Instance(); }
-StackGridLevelController* GameScene::LevelController() const { return _scene->FindComponent<StackGridLevelController>(); }
+StackGridLevelController* GameScene::LevelController() const {
+    return _scene->FindComponent<StackGridLevelController>();
+}
 StackGridManager* GameScene::Grid() const { return _scene->FindComponent<StackGridManager>(); }
 StackManager* GameScene::Stack() const { return StackManager::Instance(); }
 

@@ -1,10 +1,10 @@
 #include "app/GameUiBuilder.h"
 
-#include <fmt/format.h>
-
 #include <string>
 #include <type_traits>
 #include <utility>
+
+#include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -31,8 +31,8 @@
 #include "framework/ui/ParametersPopUp.h"
 #include "framework/ui/ProgressionUIElement.h"
 #include "framework/ui/Scroller.h"
-#include "framework/ui/UIEndWinController.h"
 #include "framework/ui/TutorialHintUI.h"
+#include "framework/ui/UIEndWinController.h"
 #include "framework/ui/UIInGameScreenManager.h"
 #include "framework/ui/UILevelPartDot.h"
 #include "framework/ui/UILevelParts.h"
@@ -186,9 +186,8 @@ void Builder::BuildTopBar(GameUi& ui, engine::Transform& page) {
     const float top = -_layout.safeTop;
     ui.settingsButton = IconButton<ParametersButton>("SettingsButton", page, kTopLeft, Vec2(_layout.margin, top),
                                                      _colors.secondary, UiSprites::kIconSettings);
-    ui.inGameRestartButton = IconButton<InGameRestartButton>("RestartButton", page, kTopRight,
-                                                             Vec2(-_layout.margin, top), _colors.secondary,
-                                                             UiSprites::kIconRestart);
+    ui.inGameRestartButton = IconButton<InGameRestartButton>(
+        "RestartButton", page, kTopRight, Vec2(-_layout.margin, top), _colors.secondary, UiSprites::kIconRestart);
     // The level number sits between the hint button (beside the settings) and the restart button.
     const float left = _layout.margin + 2.0f * _layout.iconButtonSize + 2.0f * kTopBarGap;
     const float right = _layout.referenceResolution.x - _layout.margin - _layout.iconButtonSize - kTopBarGap;
@@ -211,8 +210,8 @@ void Builder::BuildLevelParts(GameUi& ui, engine::Transform& page) {
     ui.levelParts = row->gameObject().AddComponent<UILevelParts>();
     ui.levelParts->canvasGroup = group;
     for (int i = 0; i < _layout.levelPartDotCount; ++i) {
-        RectTransform* rect = Place(fmt::format("Dot{}", i), row->transform(), kCenter, Vec2(0.0f),
-                                    Vec2(_layout.levelPartDotSize));
+        RectTransform* rect =
+            Place(fmt::format("Dot{}", i), row->transform(), kCenter, Vec2(0.0f), Vec2(_layout.levelPartDotSize));
         auto* dot = rect->gameObject().AddComponent<UILevelPartDot>();
         dot->activeColor = _colors.dotActive;
         dot->inactiveColor = _colors.dotInactive;
@@ -266,7 +265,8 @@ void Builder::BuildProgressionStrip(GameUi& ui, engine::Transform& page) {
     AddImage(*arrow, _colors.dotActive, UiSprites::kIconArrowUp, false);
     for (int i = 0; i < n; ++i) {
         const float x = -width * 0.5f + 24.0f + cell * 0.5f + i * (cell + gap);
-        RectTransform* rect = Place(fmt::format("Step{}", i), strip->transform(), kCenter, Vec2(x, 12.0f), Vec2(cell * 0.8f));
+        RectTransform* rect =
+            Place(fmt::format("Step{}", i), strip->transform(), kCenter, Vec2(x, 12.0f), Vec2(cell * 0.8f));
         AddImage(*rect, _colors.panel, UiSprites::kCircle, false);
         auto* element = rect->gameObject().AddComponent<ProgressionUIElement>();
         element->text = AddText(*Stretch(fmt::format("Step{}Number", i), rect->transform()), std::to_string(i + 1),
@@ -277,8 +277,8 @@ void Builder::BuildProgressionStrip(GameUi& ui, engine::Transform& page) {
 }
 
 void Builder::BuildDebugLevelName(GameUi& ui, engine::Transform& page) {
-    RectTransform* pill = Place("DebugLevelName", page, kBottomLeft, Vec2(_layout.margin, _layout.safeBottom),
-                                Vec2(560.0f, 64.0f));
+    RectTransform* pill =
+        Place("DebugLevelName", page, kBottomLeft, Vec2(_layout.margin, _layout.safeBottom), Vec2(560.0f, 64.0f));
     AddImage(*pill, _colors.backing, UiSprites::kPill, false);
     RectTransform* label = Stretch("DebugLevelNameText", pill->transform());
     AddText(*label, "", _layout.debugFontSize);
@@ -290,8 +290,8 @@ void Builder::BuildDebugLevelName(GameUi& ui, engine::Transform& page) {
 // The message is a panel over the middle of the board, shown only when a hint cannot be.
 void Builder::BuildHints(GameUi& ui, engine::Transform& page) {
     const float size = _layout.iconButtonSize;
-    RectTransform* rect = Place("HintButton", page, kTopLeft,
-                                Vec2(_layout.margin + size + kTopBarGap, -_layout.safeTop), Vec2(size));
+    RectTransform* rect =
+        Place("HintButton", page, kTopLeft, Vec2(_layout.margin + size + kTopBarGap, -_layout.safeTop), Vec2(size));
     AddImage(*rect, _colors.hint, UiSprites::kCircle, true);
     ui.hintButton = rect->gameObject().AddComponent<engine::Button>();
     ui.hintButtonRect = rect;
@@ -308,9 +308,9 @@ void Builder::BuildHints(GameUi& ui, engine::Transform& page) {
     const float width = _layout.referenceResolution.x - 2.0f * _layout.margin;
     RectTransform* message = Place("HintMessage", page, kCenter, Vec2(0.0f), Vec2(width, 380.0f));
     AddImage(*message, _colors.panel, UiSprites::kRoundedPanel, false);
-    ui.hintMessageText = AddText(*Place("HintMessageText", message->transform(), kTop, Vec2(0.0f, -36.0f),
-                                        Vec2(width - 80.0f, 110.0f)),
-                                 "", _layout.hudFontSize);
+    ui.hintMessageText =
+        AddText(*Place("HintMessageText", message->transform(), kTop, Vec2(0.0f, -36.0f), Vec2(width - 80.0f, 110.0f)),
+                "", _layout.hudFontSize);
     ui.hintRestartButton = TextButton<InGameRestartButton>("HintRestartButton", message->transform(), kBottom,
                                                            Vec2(0.0f, 40.0f), _colors.secondary, "Restart");
     ui.hintMessage = &message->gameObject();
@@ -324,8 +324,7 @@ RectTransform* Builder::Backdrop(engine::Transform& parent) {
 }
 
 RectTransform* Builder::Panel(engine::Transform& parent, Vec2 anchor, Vec2 size) {
-    RectTransform* panel =
-        engine::CreateUiObject(_scene, "Panel", &parent, anchor, anchor, kCenter, Vec2(0.0f), size);
+    RectTransform* panel = engine::CreateUiObject(_scene, "Panel", &parent, anchor, anchor, kCenter, Vec2(0.0f), size);
     AddImage(*panel, _colors.panel, UiSprites::kRoundedPanel, true);
     return panel;
 }
@@ -382,20 +381,20 @@ void Builder::BuildSettingsPopUp(GameUi& ui, engine::Transform& page) {
              UiSprites::kIconMusic, false);
     ui.musicSlider = MakeSlider("MusicSlider", musicRow->transform(), Vec2(controlRight, 0.0f), sliderWidth);
 
-    RectTransform* effectsRow = engine::CreateUiObject(_scene, "EffectsRow", &p, rowAnchor(1),
-                                                       Vec2(1.0f, rowAnchor(1).y), kCenter, Vec2(0.0f),
-                                                       Vec2(0.0f, _layout.iconButtonSize));
+    RectTransform* effectsRow =
+        engine::CreateUiObject(_scene, "EffectsRow", &p, rowAnchor(1), Vec2(1.0f, rowAnchor(1).y), kCenter, Vec2(0.0f),
+                               Vec2(0.0f, _layout.iconButtonSize));
     AddImage(*Place("EffectsIcon", effectsRow->transform(), kLeft, Vec2(rowLeft, 0.0f), Vec2(120.0f)), _colors.icon,
              UiSprites::kIconSound, false);
     ui.effectsSlider = MakeSlider("EffectsSlider", effectsRow->transform(), Vec2(controlRight, 0.0f), sliderWidth);
 
-    RectTransform* hapticsRow = engine::CreateUiObject(_scene, "HapticsRow", &p, rowAnchor(2),
-                                                       Vec2(1.0f, rowAnchor(2).y), kCenter, Vec2(0.0f),
-                                                       Vec2(0.0f, _layout.iconButtonSize));
+    RectTransform* hapticsRow =
+        engine::CreateUiObject(_scene, "HapticsRow", &p, rowAnchor(2), Vec2(1.0f, rowAnchor(2).y), kCenter, Vec2(0.0f),
+                               Vec2(0.0f, _layout.iconButtonSize));
     AddText(*Place("HapticsLabel", hapticsRow->transform(), kLeft, Vec2(rowLeft, 0.0f), Vec2(480.0f, 120.0f)),
             "Vibration", _layout.bodyFontSize, engine::TextAnchor::MiddleLeft);
-    RectTransform* toggleRect = Place("HapticsToggle", hapticsRow->transform(), kRight, Vec2(controlRight, 0.0f),
-                                      Vec2(_layout.iconButtonSize));
+    RectTransform* toggleRect =
+        Place("HapticsToggle", hapticsRow->transform(), kRight, Vec2(controlRight, 0.0f), Vec2(_layout.iconButtonSize));
     AddImage(*toggleRect, _colors.secondary, UiSprites::kCircle, true);
     ui.hapticsToggle = toggleRect->gameObject().AddComponent<engine::Toggle>();
     ui.hapticsToggleImage = AddIcon(*toggleRect, UiSprites::kIconHapticsOn, _layout.iconButtonSize * 0.22f);
@@ -405,8 +404,8 @@ void Builder::BuildSettingsPopUp(GameUi& ui, engine::Transform& page) {
     ui.settingsHomeButton = IconButton<GoHomeButton>("SettingsHomeButton", p, kBottomLeft, Vec2(56.0f, bottom),
                                                      _colors.secondary, UiSprites::kIconHome);
     engine::Button* resume = nullptr;
-    RectTransform* resumeRect = Place("ResumeButton", p, Vec2(1.0f, 0.0f), Vec2(-56.0f, bottom),
-                                      Vec2(560.0f, _layout.wideButtonSize.y));
+    RectTransform* resumeRect =
+        Place("ResumeButton", p, Vec2(1.0f, 0.0f), Vec2(-56.0f, bottom), Vec2(560.0f, _layout.wideButtonSize.y));
     AddImage(*resumeRect, _colors.primary, UiSprites::kPill, true);
     resume = resumeRect->gameObject().AddComponent<ButtonWithText>();
     AddText(*Stretch("ResumeLabel", resumeRect->transform()), "Resume", _layout.buttonFontSize);
@@ -462,8 +461,8 @@ void Builder::BuildEndWinPage(GameUi& ui, engine::Transform& root) {
     ui.winEmoji = emoji->gameObject().AddComponent<WinEmoji>();
     std::vector<engine::Sprite> emojis;
     if (_layout.winEmojis.empty())
-        for (const char* name : {UiSprites::kWinEmojiHappy, UiSprites::kWinEmojiCool, UiSprites::kWinEmojiLove,
-                                 UiSprites::kWinEmojiWow})
+        for (const char* name :
+             {UiSprites::kWinEmojiHappy, UiSprites::kWinEmojiCool, UiSprites::kWinEmojiLove, UiSprites::kWinEmojiWow})
             emojis.emplace_back(name);
     for (const std::string& name : _layout.winEmojis) emojis.emplace_back(name);
     ui.winEmoji->SetSprites(std::move(emojis));
@@ -499,8 +498,8 @@ void Builder::BuildEndLosePage(GameUi& ui, engine::Transform& root) {
     RectTransform* panel = Panel(page, Vec2(0.5f, 0.525f), Vec2(920.0f, 960.0f));  // clear of the money counter above
     AddText(*Place("LoseTitle", panel->transform(), kTop, Vec2(0.0f, -56.0f), Vec2(840.0f, 140.0f)), "Level failed",
             _layout.titleFontSize);
-    AddText(*Place("LoseText", panel->transform(), kTop, Vec2(0.0f, -196.0f), Vec2(840.0f, 80.0f)),
-            "The row is full.", _layout.bodyFontSize);
+    AddText(*Place("LoseText", panel->transform(), kTop, Vec2(0.0f, -196.0f), Vec2(840.0f, 80.0f)), "The row is full.",
+            _layout.bodyFontSize);
     RectTransform* picture = Place("LosePicture", panel->transform(), kCenter, Vec2(0.0f, -90.0f), Vec2(500.0f));
     AddImage(*picture, Color::White(), UiSprites::kLosePicture, false)->SetPreserveAspect(true);
 

@@ -54,18 +54,18 @@ class Scroller;
 
 struct UiColors {
     engine::Color text = engine::Color::White();
-    engine::Color backing{0.07f, 0.09f, 0.15f, 0.8f};   // pills behind the play screen's labels
-    engine::Color panel{0.11f, 0.13f, 0.22f, 1.0f};     // pop-up and end-page panels
-    engine::Color dim{0.03f, 0.04f, 0.08f, 0.72f};      // over the board behind a panel
-    engine::Color primary{0.08f, 0.48f, 0.22f, 1.0f};   // continue, resume
-    engine::Color secondary{0.16f, 0.32f, 0.72f, 1.0f}; // restart, settings, home
-    engine::Color warning{0.72f, 0.12f, 0.16f, 1.0f};   // the hard-level banner
+    engine::Color backing{0.07f, 0.09f, 0.15f, 0.8f};    // pills behind the play screen's labels
+    engine::Color panel{0.11f, 0.13f, 0.22f, 1.0f};      // pop-up and end-page panels
+    engine::Color dim{0.03f, 0.04f, 0.08f, 0.72f};       // over the board behind a panel
+    engine::Color primary{0.08f, 0.48f, 0.22f, 1.0f};    // continue, resume
+    engine::Color secondary{0.16f, 0.32f, 0.72f, 1.0f};  // restart, settings, home
+    engine::Color warning{0.72f, 0.12f, 0.16f, 1.0f};    // the hard-level banner
     engine::Color dotActive{1.0f, 0.8f, 0.2f, 1.0f};
     engine::Color dotInactive{1.0f, 1.0f, 1.0f, 0.3f};
     engine::Color sliderTrack{1.0f, 1.0f, 1.0f, 0.25f};
     engine::Color sliderFill{1.0f, 0.8f, 0.2f, 1.0f};
     engine::Color icon = engine::Color::White();
-    engine::Color hint{0.52f, 0.27f, 0.76f, 1.0f};      // the hint button
+    engine::Color hint{0.52f, 0.27f, 0.76f, 1.0f};  // the hint button
 };
 
 struct UiLayout {
@@ -127,7 +127,7 @@ struct GameUi {
     engine::Text* levelNumberText = nullptr;
     UILevelParts* levelParts = nullptr;
     HardLevelAnnouncerUI* hardLevelAnnouncer = nullptr;
-    TutorialHintUI* tutorialHint = nullptr;      // a teaching part's one-line hint
+    TutorialHintUI* tutorialHint = nullptr;  // a teaching part's one-line hint
     engine::Text* tutorialHintText = nullptr;
     InGameProgressionUI* progression = nullptr;  // only when asked for
     DebugLevelName* debugLevelName = nullptr;    // only when asked for

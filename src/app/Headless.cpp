@@ -1,6 +1,7 @@
 #include "app/Headless.h"
 
 #include <cstdio>
+
 #include <nlohmann/json.hpp>
 
 #include "app/GameScene.h"
@@ -43,8 +44,9 @@ nlohmann::json EventJson(const PlayEvent& e) {
 
 void PrintSummary(const nlohmann::json& report) {
     std::printf("Stack Parade (headless): %s, level %s (global index %d): %s after %.1f s of play, %d frames.\n",
-                report["mode"].get<std::string>().c_str(), report["level"].get<std::string>().c_str(), report["globalIndex"].get<int>(),
-                report["result"].get<std::string>().c_str(), report["seconds"].get<double>(), report["frames"].get<int>());
+                report["mode"].get<std::string>().c_str(), report["level"].get<std::string>().c_str(),
+                report["globalIndex"].get<int>(), report["result"].get<std::string>().c_str(),
+                report["seconds"].get<double>(), report["frames"].get<int>());
     int taps = 0, matches = 0;
     for (const auto& e : report["events"]) {
         taps += e["type"] == "tap";
@@ -80,9 +82,10 @@ int RunHeadless(const Options& options) {
         return 2;
     }
     const int lastAsked = options.levelRange ? options.levelRange->second : options.level.value_or(0);
-    if ((options.level || options.levelRange) && lastAsked >= game->MainLevelCount() && game->ProceduralLevelCount() == 0) {
-        std::fprintf(stderr, "stack-parade: %s: there are %d levels (0 to %d)\n", options.levelRange ? "--levels" : "--level",
-                     game->MainLevelCount(), game->MainLevelCount() - 1);
+    if ((options.level || options.levelRange) && lastAsked >= game->MainLevelCount() &&
+        game->ProceduralLevelCount() == 0) {
+        std::fprintf(stderr, "stack-parade: %s: there are %d levels (0 to %d)\n",
+                     options.levelRange ? "--levels" : "--level", game->MainLevelCount(), game->MainLevelCount() - 1);
         return 2;
     }
     if (options.levelRange) return PlayLevelRange(*game, options);
@@ -136,7 +139,8 @@ int RunHeadless(const Options& options) {
     if (options.report != "-") PrintSummary(report);
     if (!solveProblem.empty()) std::fprintf(stderr, "stack-parade: --solve: %s\n", solveProblem.c_str());
     if (options.strict && driver.UnreachableTaps() > 0) {
-        std::fprintf(stderr, "stack-parade: --strict: %d tap(s) could not reach their stack from any point of the screen\n",
+        std::fprintf(stderr,
+                     "stack-parade: --strict: %d tap(s) could not reach their stack from any point of the screen\n",
                      driver.UnreachableTaps());
         return 1;
     }

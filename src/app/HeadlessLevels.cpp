@@ -3,14 +3,16 @@
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/GameScene.h"
+#include "app/GameUiBuilder.h"
 #include "app/HeadlessReport.h"
-#include "app/ProcessMemory.h"
 #include "app/PlayDriver.h"
+#include "app/ProcessMemory.h"
 #include "app/SolverLine.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/RecordingAudioBackend.h"
@@ -23,7 +25,6 @@
 #include "engine/services/Services.h"
 #include "framework/data/LevelData.h"
 #include "framework/level/LevelLoader.h"
-#include "app/GameUiBuilder.h"
 #include "framework/ui/UIPageFade.h"
 
 using namespace engine;
@@ -64,7 +65,8 @@ void ForgetRecordings() {
     if (auto* audio = dynamic_cast<RecordingAudioBackend*>(&Audio::Backend())) audio->ClearCalls();
     if (auto* analytics = dynamic_cast<RecordingAnalytics*>(&Services::Analytics())) analytics->Clear();
     if (auto* haptics = dynamic_cast<RecordingHaptics*>(&Services::Haptics())) haptics->Clear();
-    if (auto* notifications = dynamic_cast<RecordingNotifications*>(&Services::Notifications())) notifications->ClearCalls();
+    if (auto* notifications = dynamic_cast<RecordingNotifications*>(&Services::Notifications()))
+        notifications->ClearCalls();
 }
 
 int CountOf(const PlayDriver& driver, const char* type) {
@@ -144,13 +146,15 @@ int PlayLevelRange(GameScene& game, const Options& options) {
 
     nlohmann::json entries = nlohmann::json::array();
     for (const std::string& text : levels) entries.push_back(nlohmann::json::parse(text));
-    nlohmann::json report{{"mode", options.solve ? "solve" : "autoplay"}, {"first", first}, {"last", last}, {"levels", entries}};
+    nlohmann::json report{
+        {"mode", options.solve ? "solve" : "autoplay"}, {"first", first}, {"last", last}, {"levels", entries}};
     for (const auto& [name, count] : totals) report[name] = count;
     if (!SendReport(report, options.report)) return 2;
     if (options.report != "-") {
-        std::printf("Stack Parade (headless): %s, levels %d to %d: %d won, %d lost, %d unfinished, %d without a solver line.\n",
-                    options.solve ? "solve" : "autoplay", first, last, totals["won"], totals["lost"], totals["unfinished"],
-                    totals["unsolved"]);
+        std::printf(
+            "Stack Parade (headless): %s, levels %d to %d: %d won, %d lost, %d unfinished, %d without a solver line.\n",
+            options.solve ? "solve" : "autoplay", first, last, totals["won"], totals["lost"], totals["unfinished"],
+            totals["unsolved"]);
     }
     return solveFailed ? 1 : 0;
 }

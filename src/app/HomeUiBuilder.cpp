@@ -1,9 +1,9 @@
 #include "app/HomeUiBuilder.h"
 
-#include <fmt/format.h>
-
 #include <string>
 #include <utility>
+
+#include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -11,8 +11,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RecyclingListView.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RecyclingListView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiObjects.h"
 #include "framework/ui/HomeCellView.h"
@@ -104,8 +104,8 @@ private:
     // A wide pill button with a label; the plain UI button is returned.
     engine::Button* PillButton(const std::string& name, engine::Transform& parent, Vec2 anchor, Vec2 position,
                                const Color& color, const std::string& label) {
-        RectTransform* rect = engine::CreateUiObject(_scene, name, &parent, anchor, anchor, kCenter, position,
-                                                     _ui.wideButtonSize);
+        RectTransform* rect =
+            engine::CreateUiObject(_scene, name, &parent, anchor, anchor, kCenter, position, _ui.wideButtonSize);
         AddImage(*rect, color, UiSprites::kPill, true);
         auto* button = rect->gameObject().AddComponent<engine::Button>();
         AddText(*Stretch(name + "Label", rect->transform()), label, _ui.buttonFontSize);
@@ -114,8 +114,8 @@ private:
     // A page's title on a dark pill: the board and the sky behind it are pale.
     void Title(engine::Transform& page, const std::string& text) {
         const Vec2 at(0.0f, -_ui.safeTop);
-        AddImage(*Place("TitleBacking", page, kTop, at, Vec2(640.0f, _layout.titleHeight)), _colors.backing, UiSprites::kPill,
-                 false);
+        AddImage(*Place("TitleBacking", page, kTop, at, Vec2(640.0f, _layout.titleHeight)), _colors.backing,
+                 UiSprites::kPill, false);
         AddText(*Place("Title", page, kTop, at, Vec2(600.0f, _layout.titleHeight)), text, _ui.titleFontSize);
     }
     // Where content may start below the top of the screen: under the money counter's row.
@@ -196,9 +196,9 @@ std::shared_ptr<engine::Prefab> HomeBuilder::MakeCellPrefab() const {
         rimImage->SetRaycastTarget(false);
 
         const float nameLeft = 40.0f + badge + 40.0f, nameRight = 330.0f;
-        RectTransform* name = engine::CreateUiObject(scene, "LevelName", &cell->transform(), Vec2(0.0f), Vec2(1.0f),
-                                                     kCenter, Vec2((nameLeft - nameRight) * 0.5f, 0.0f),
-                                                     Vec2(-(nameLeft + nameRight), 0.0f));
+        RectTransform* name =
+            engine::CreateUiObject(scene, "LevelName", &cell->transform(), Vec2(0.0f), Vec2(1.0f), kCenter,
+                                   Vec2((nameLeft - nameRight) * 0.5f, 0.0f), Vec2(-(nameLeft + nameRight), 0.0f));
         auto* nameText = name->gameObject().AddComponent<engine::Text>();
         nameText->SetFontSize(nameFont);
         nameText->SetAlignment(engine::TextAnchor::MiddleLeft);
@@ -263,7 +263,8 @@ void HomeBuilder::BuildPlayPage(HomeUi& home, engine::Transform& page) {
     const Vec2 titleAt(0.0f, -_ui.safeTop), titleSize(900.0f, 180.0f);
     RectTransform* titleBacking = Place("GameTitleBacking", page, kTop, titleAt, titleSize);
     AddImage(*titleBacking, _colors.backing, UiSprites::kPill, false);
-    AddText(*Place("GameTitle", page, kTop, titleAt, Vec2(860.0f, titleSize.y)), "Stack Parade", _ui.titleFontSize + 32);
+    AddText(*Place("GameTitle", page, kTop, titleAt, Vec2(860.0f, titleSize.y)), "Stack Parade",
+            _ui.titleFontSize + 32);
     const Vec2 levelAt(0.0f, 20.0f - ContentTop()), levelSize(560.0f, 110.0f);
     RectTransform* levelBacking = Place("SavedLevelBacking", page, kTop, levelAt, levelSize);
     AddImage(*levelBacking, _colors.backing, UiSprites::kPill, false);
@@ -282,11 +283,12 @@ void HomeBuilder::BuildRulesPage(HomeUi& home, engine::Transform& page) {
     Title(page, "How to play");
     RectTransform* body = Inset("RulesBody", page, 0.0f, 0.0f, ContentTop(), 0.0f);
     // Under the cards, at the foot of the page: shown once the walk-through has hidden itself.
-    engine::Button* replay = PillButton("ReplayButton", body->transform(), kBottom,
-                                        Vec2(0.0f, 24.0f + _ui.wideButtonSize.y * 0.5f), _colors.secondary, "Show again");
+    engine::Button* replay =
+        PillButton("ReplayButton", body->transform(), kBottom, Vec2(0.0f, 24.0f + _ui.wideButtonSize.y * 0.5f),
+                   _colors.secondary, "Show again");
 
-    home.howToPlay = MakePage<HomeHowToPlayMenu>("HowToPlay", body->transform(), _ui.pageShowDuration,
-                                                  _ui.pageHideDuration);
+    home.howToPlay =
+        MakePage<HomeHowToPlayMenu>("HowToPlay", body->transform(), _ui.pageShowDuration, _ui.pageHideDuration);
     home.howToPlay->replayOnShowOf = home.pages[2];
     home.howToPlay->replayButton = replay;
     const size_t count = _layout.rulesCards.size();
@@ -304,8 +306,9 @@ void HomeBuilder::BuildRulesPage(HomeUi& home, engine::Transform& page) {
         AddImage(*picture, Color::White(), _layout.rulesCards[i].picture.c_str(), false)->SetPreserveAspect(true);
         AddText(*Place("Text", panel->transform(), kTop, Vec2(0.0f, -460.0f), Vec2(824.0f, 190.0f)),
                 _layout.rulesCards[i].text, _ui.bodyFontSize);
-        card->button = PillButton("NextButton", panel->transform(), kBottom, Vec2(0.0f, 36.0f + _ui.wideButtonSize.y * 0.5f),
-                                  _colors.primary, i + 1 < count ? "Next" : "Got it");
+        card->button =
+            PillButton("NextButton", panel->transform(), kBottom, Vec2(0.0f, 36.0f + _ui.wideButtonSize.y * 0.5f),
+                       _colors.primary, i + 1 < count ? "Next" : "Got it");
     }
 }
 
@@ -318,10 +321,9 @@ void HomeBuilder::BuildBar(HomeUi& home, engine::Transform& screen) {
     const char* icons[3] = {HomeSprites::kIconLevels, HomeSprites::kIconPlay, HomeSprites::kIconRules};
     for (int i = 0; i < 3; ++i) {
         const Vec2 anchor((static_cast<float>(i) + 0.5f) / 3.0f, 0.0f);
-        RectTransform* rect = engine::CreateUiObject(_scene, fmt::format("{}Selector", labels[i]), &bar->transform(),
-                                                     anchor, anchor, kCenter,
-                                                     Vec2(0.0f, _ui.safeBottom + _layout.barHeight * 0.5f),
-                                                     _layout.selectorSize);
+        RectTransform* rect = engine::CreateUiObject(
+            _scene, fmt::format("{}Selector", labels[i]), &bar->transform(), anchor, anchor, kCenter,
+            Vec2(0.0f, _ui.safeBottom + _layout.barHeight * 0.5f), _layout.selectorSize);
         AddImage(*rect, Color::Clear(), nullptr, true);  // the whole selector takes the finger
         rect->gameObject().AddComponent<engine::Button>();
         RectTransform* highlight = Stretch("Highlight", rect->transform());

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "app/GameUiBuilder.h"
 #include "engine/core/Math.h"
 #include "engine/pool/ObjectPool.h"
-#include "app/GameUiBuilder.h"
 #include "framework/ui/HomeSprites.h"
 #include "framework/ui/UiSprites.h"
 
@@ -43,7 +43,7 @@ struct HomeUiLayout {
     engine::Vec2 selectorSelectedSize{320.0f, 212.0f};
     float selectorIconSize = 96.0f;
     float selectorAnimationDuration = 0.2f;
-    float cellSize = 300.0f;       // the height of a level card
+    float cellSize = 300.0f;  // the height of a level card
     float cellSpacing = 24.0f;
     float titleHeight = 160.0f;
     float pageShowDuration = 0.3f;  // a slide between two pages
@@ -58,7 +58,8 @@ struct HomeUiLayout {
         {"Characters run to the row of slots. Three of a kind make a match.", HomeSprites::kRulesMatch},
         {"Clear the board to win. A full row loses the level. Matches earn coins!", UiSprites::kLosePicture},
         {"A box bursts open when a stack next to it leaves. What was inside joins the board.", HomeSprites::kRulesBox},
-        {"A pipe refills the cell in front of it each time that cell is emptied. Its number: groups left.", HomeSprites::kRulesPipe},
+        {"A pipe refills the cell in front of it each time that cell is emptied. Its number: groups left.",
+         HomeSprites::kRulesPipe},
         {"Walls block the way. Clear a path around them to the exit.", HomeSprites::kRulesWall},
     };
 };

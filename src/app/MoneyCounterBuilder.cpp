@@ -27,8 +27,9 @@ MoneyCounterUi BuildMoneyCounter(engine::Scene& scene, const GameUi& gameUi, con
     engine::AddImage(*pill, uiLayout.colors.backing, UiSprites::kPill, false);
 
     const float inset = (layout.size.y - layout.coinSize) * 0.5f;
-    engine::RectTransform* coin = engine::CreateUiObject(scene, "MoneyCoin", &pill->transform(), left, left, centre,
-                                                         Vec2(inset + layout.coinSize * 0.5f, 0.0f), Vec2(layout.coinSize));
+    engine::RectTransform* coin =
+        engine::CreateUiObject(scene, "MoneyCoin", &pill->transform(), left, left, centre,
+                               Vec2(inset + layout.coinSize * 0.5f, 0.0f), Vec2(layout.coinSize));
     auto* coinPicture = coin->gameObject().AddComponent<engine::Image>();
     coinPicture->SetSprite(engine::Sprite(HomeSprites::kCoin));
     coinPicture->SetPreserveAspect(true);

@@ -6,8 +6,8 @@
 //
 // The coin spawner comes with it: bursts fly to the counter's coin (as the main camera sees it).
 // Call after BuildGameUi (and BuildHomeUi), before the scene begins.
-#include "engine/core/Math.h"
 #include "app/GameUiBuilder.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 struct Prefab;

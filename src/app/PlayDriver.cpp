@@ -6,9 +6,9 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "framework/level/GameManager.h"
 #include "framework/core/GameState.h"
 #include "framework/data/EntityType.h"
+#include "framework/level/GameManager.h"
 #include "framework/level/LevelController.h"
 #include "game/StackCharacter.h"
 #include "game/StackGridCell.h"
@@ -45,24 +45,27 @@ PlayDriver::PlayDriver(GameScene& game) : _game(game) {
         e.state = std::string(_LMR::GameStateName(s));
         Record(e);
     });
-    auto part = _LMR::LevelController::OnLoadLevelPart.Subscribe([this](const _LMR::LevelData*, const _LMR::LevelPartData*, int index) {
-        _partPause = false;
-        PlayEvent e;
-        e.type = "part";
-        e.index = index;
-        Record(e);
-    });
+    auto part = _LMR::LevelController::OnLoadLevelPart.Subscribe(
+        [this](const _LMR::LevelData*, const _LMR::LevelPartData*, int index) {
+            _partPause = false;
+            PlayEvent e;
+            e.type = "part";
+            e.index = index;
+            Record(e);
+        });
     auto clearPart = _LMR::LevelController::OnClearLevelPart.Subscribe(
         [this](const _LMR::LevelData*, const _LMR::LevelPartData*, int) { _partPause = true; });
-    auto cleared = _LMR::LevelController::LevelClearedPostDelay.Subscribe([this](const _LMR::LevelData*, _LMR::LevelController*) {
-        _won = true;
-        _partPause = false;
-        Record(Named("cleared"));
-    });
-    auto failed = _LMR::LevelController::LevelFailedPostDelay.Subscribe([this](const _LMR::LevelData*, _LMR::LevelController*) {
-        _lost = true;
-        Record(Named("failed"));
-    });
+    auto cleared =
+        _LMR::LevelController::LevelClearedPostDelay.Subscribe([this](const _LMR::LevelData*, _LMR::LevelController*) {
+            _won = true;
+            _partPause = false;
+            Record(Named("cleared"));
+        });
+    auto failed =
+        _LMR::LevelController::LevelFailedPostDelay.Subscribe([this](const _LMR::LevelData*, _LMR::LevelController*) {
+            _lost = true;
+            Record(Named("failed"));
+        });
     _unsubscribe.push_back([state] { _LMR::GameManager::GameStateChanged.Unsubscribe(state); });
     _unsubscribe.push_back([part] { _LMR::LevelController::OnLoadLevelPart.Unsubscribe(part); });
     _unsubscribe.push_back([clearPart] { _LMR::LevelController::OnClearLevelPart.Unsubscribe(clearPart); });
@@ -94,7 +97,8 @@ bool PlayDriver::IsIdle() const {
     if (_LMR::GameManager::CurrentState() != _LMR::GameState::InGame) return false;
     // A full row waits out the pause before the loss is announced: a run must not stop there.
     if (stack->IsLost()) return false;
-    if (stack->IsMatchRoutineRunning() || !stack->MatchList().empty() || !stack->PendingCharacters().empty()) return false;
+    if (stack->IsMatchRoutineRunning() || !stack->MatchList().empty() || !stack->PendingCharacters().empty())
+        return false;
     for (const auto& ref : level->Entities()) {
         auto* c = EntityAs<StackCharacter>(ref.Get());
         if (!c || c->IsDespawning()) continue;
@@ -214,7 +218,8 @@ void PlayDriver::AfterFrame() {
         // The press has been handled: the stack took it when its top character left the cell.
         if (_pressedEvent > 0 && _pressedCell) {
             const auto& entities = _pressedCell->Entities();
-            _events[_pressedEvent - 1].accepted = std::find(entities.begin(), entities.end(), _pressedCharacter) == entities.end();
+            _events[_pressedEvent - 1].accepted =
+                std::find(entities.begin(), entities.end(), _pressedCharacter) == entities.end();
         }
         _pressedEvent = 0;
         Input::QueuePointerUp(_lastPress);

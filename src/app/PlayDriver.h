@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Event.h"
 #include "app/TapTargets.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 
 class StackCharacter;
@@ -23,14 +23,15 @@ class GameScene;
 
 struct PlayEvent {
     uint64_t frame = 0;
-    std::string type;     // "state", "part", "tap", "match", "cleared", "failed"
-    std::string state;    // state: the game state's name
-    int index = 0;        // part: the part index
+    std::string type;         // "state", "part", "tap", "match", "cleared", "failed"
+    std::string state;        // state: the game state's name
+    int index = 0;            // part: the part index
     engine::Int2 cell{0, 0};  // tap
-    bool sent = false;      // tap: the press went where its ray reaches the cell's own stack
-    bool accepted = false;  // tap: characters left the cell (a blocked stack refuses)
-    std::string reason;     // tap not sent: "empty" (no character there) or "unreachable" (no point of the screen reaches it)
-    std::string kind;     // match: the type string
+    bool sent = false;        // tap: the press went where its ray reaches the cell's own stack
+    bool accepted = false;    // tap: characters left the cell (a blocked stack refuses)
+    std::string
+        reason;  // tap not sent: "empty" (no character there) or "unreachable" (no point of the screen reaches it)
+    std::string kind;  // match: the type string
 };
 
 class PlayDriver {
@@ -40,7 +41,10 @@ public:
     PlayDriver(const PlayDriver&) = delete;
     PlayDriver& operator=(const PlayDriver&) = delete;
 
-    void SetTaps(std::vector<engine::Int2> taps) { _taps = std::move(taps); _nextTap = 0; }
+    void SetTaps(std::vector<engine::Int2> taps) {
+        _taps = std::move(taps);
+        _nextTap = 0;
+    }
     void SetAutoplay(bool on) { _autoplay = on; }
 
     // Call once after every frame: records what changed and, when idle, sends the next tap.
@@ -85,11 +89,11 @@ private:
     bool _autoplay = false;
     bool _releasePending = false;
     engine::Vec2 _lastPress{0.0f};
-    const StackGridCell* _pressedCell = nullptr;       // the cell of the press being sent, only compared
+    const StackGridCell* _pressedCell = nullptr;        // the cell of the press being sent, only compared
     const StackCharacter* _pressedCharacter = nullptr;  // its top character when pressed, only compared
-    size_t _pressedEvent = 0;                            // its tap event, + 1 (0: not recorded)
+    size_t _pressedEvent = 0;                           // its tap event, + 1 (0: not recorded)
     int _unreachable = 0;
-    int _settleFrames = 0;      // frames of rest since the last tap
+    int _settleFrames = 0;  // frames of rest since the last tap
     bool _partPause = false;
     bool _won = false, _lost = false, _stuck = false;
     const StackCharacter* _matchHead = nullptr;  // first of the match being played, only compared

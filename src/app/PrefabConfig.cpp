@@ -1,12 +1,12 @@
 #include "app/PrefabConfig.h"
 
-#include <fmt/format.h>
-
 #include <cctype>
 #include <cstdlib>
 #include <functional>
 #include <optional>
 #include <stdexcept>
+
+#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 #include "framework/level/assets/AssetSource.h"
@@ -89,7 +89,8 @@ void Read(JsonObject& o, std::string_view key, Vec3& out) {
     Vec3 read;
     if (!v->is_array() || v->size() != 3 || !_LMR::JsonToFloat((*v)[0], read.x) ||
         !_LMR::JsonToFloat((*v)[1], read.y) || !_LMR::JsonToFloat((*v)[2], read.z)) {
-        o.Error(o.FieldName(key), fmt::format("expected [x, y, z], found {}; using {}", _LMR::JsonPreview(*v), Describe(out)));
+        o.Error(o.FieldName(key),
+                fmt::format("expected [x, y, z], found {}; using {}", _LMR::JsonPreview(*v), Describe(out)));
         return;
     }
     out = read;
@@ -121,7 +122,8 @@ void Read(JsonObject& o, std::string_view key, engine::Emblem& out) {
     const json* v = Present(o, key, out);
     if (v == nullptr) return;
     if (!TryParseEmblem(*v, out))
-        o.Error(o.FieldName(key), fmt::format("expected {}, found {}; using {}", EmblemChoices(), _LMR::JsonPreview(*v), Describe(out)));
+        o.Error(o.FieldName(key),
+                fmt::format("expected {}, found {}; using {}", EmblemChoices(), _LMR::JsonPreview(*v), Describe(out)));
 }
 // [min, max], or one number for both.
 void ReadRange(JsonObject& o, std::string_view key, float& min, float& max) {
@@ -140,7 +142,8 @@ void ReadRange(JsonObject& o, std::string_view key, float& min, float& max) {
         max = b;
         return;
     }
-    o.Error(o.FieldName(key), fmt::format("expected [min, max] or a number, found {}; using [{}, {}]", _LMR::JsonPreview(*v), min, max));
+    o.Error(o.FieldName(key),
+            fmt::format("expected [min, max] or a number, found {}; using [{}, {}]", _LMR::JsonPreview(*v), min, max));
 }
 
 // Runs fill on the object at key; a missing or malformed section keeps every default.
@@ -151,7 +154,8 @@ void Section(JsonObject& parent, std::string_view key, const std::function<void(
         return;
     }
     if (!v->is_object()) {
-        parent.Error(parent.FieldName(key), fmt::format("expected an object, found {}; using the default values", _LMR::JsonTypeName(*v)));
+        parent.Error(parent.FieldName(key),
+                     fmt::format("expected an object, found {}; using the default values", _LMR::JsonTypeName(*v)));
         return;
     }
     JsonObject o(*v, parent.File(), parent.FieldName(key), parent.Messages());
@@ -190,11 +194,13 @@ void ReadCharacter(JsonObject& o, CharacterPrefabValues& c) {
     });
     const json* types = o.Get("types");
     if (types == nullptr) {
-        o.Warning(o.FieldName("types"), "missing; every character type takes its entity type's colour and an emblem of its own");
+        o.Warning(o.FieldName("types"),
+                  "missing; every character type takes its entity type's colour and an emblem of its own");
         return;
     }
     if (!types->is_object()) {
-        o.Error(o.FieldName("types"), fmt::format("expected an object of type name to look, found {}", _LMR::JsonTypeName(*types)));
+        o.Error(o.FieldName("types"),
+                fmt::format("expected an object of type name to look, found {}", _LMR::JsonTypeName(*types)));
         return;
     }
     for (auto it = types->begin(); it != types->end(); ++it) {
@@ -204,14 +210,21 @@ void ReadCharacter(JsonObject& o, CharacterPrefabValues& c) {
         if (const json* color = entry.Get("color")) {
             Color read;
             if (ParseColor(*color, read)) look.color = read;
-            else entry.Error(entry.FieldName("color"), fmt::format("expected \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b(, a)] in 0..1, found {}; using the entity type's colour", _LMR::JsonPreview(*color)));
+            else
+                entry.Error(entry.FieldName("color"),
+                            fmt::format("expected \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b(, a)] in 0..1, found {}; "
+                                        "using the entity type's colour",
+                                        _LMR::JsonPreview(*color)));
         } else {
             entry.Warning(entry.FieldName("color"), "missing; using the entity type's colour");
         }
         if (const json* emblem = entry.Get("emblem")) {
             engine::Emblem read = engine::Emblem::None;
             if (TryParseEmblem(*emblem, read)) look.emblem = read;
-            else entry.Error(entry.FieldName("emblem"), fmt::format("expected {}, found {}; using an emblem no other type wears", EmblemChoices(), _LMR::JsonPreview(*emblem)));
+            else
+                entry.Error(entry.FieldName("emblem"),
+                            fmt::format("expected {}, found {}; using an emblem no other type wears", EmblemChoices(),
+                                        _LMR::JsonPreview(*emblem)));
         } else {
             entry.Warning(entry.FieldName("emblem"), "missing; using an emblem no other type wears");
         }
@@ -317,12 +330,16 @@ void ReadEffect(JsonObject& o, EffectValues& e) {
         for (size_t i = 0; ok && i < bursts->size(); ++i) {
             const json& b = (*bursts)[i];
             engine::ParticleBurst burst;
-            ok = b.is_object() && b.contains("time") && b.contains("count") && _LMR::JsonToFloat(b["time"], burst.time) &&
-                 _LMR::JsonToInt(b["count"], burst.count) && burst.count >= 0 && burst.time >= 0.0f;
+            ok = b.is_object() && b.contains("time") && b.contains("count") &&
+                 _LMR::JsonToFloat(b["time"], burst.time) && _LMR::JsonToInt(b["count"], burst.count) &&
+                 burst.count >= 0 && burst.time >= 0.0f;
             read.push_back(burst);
         }
         if (ok) p.bursts = std::move(read);
-        else o.Error(o.FieldName("bursts"), fmt::format("expected a list of {{\"time\": seconds, \"count\": particles}}, found {}; using the default bursts", _LMR::JsonPreview(*bursts)));
+        else
+            o.Error(o.FieldName("bursts"), fmt::format("expected a list of {{\"time\": seconds, \"count\": "
+                                                       "particles}}, found {}; using the default bursts",
+                                                       _LMR::JsonPreview(*bursts)));
     } else {
         o.Warning(o.FieldName("bursts"), "missing; using the default bursts");
     }
@@ -335,7 +352,8 @@ void ReadEffect(JsonObject& o, EffectValues& e) {
     Read(o, "coneAngle", p.coneAngle);
     Read(o, "maxParticles", p.maxParticles);
     if (p.maxParticles < 1) {
-        o.Error(o.FieldName("maxParticles"), fmt::format("must be at least 1, found {}; using {}", p.maxParticles, defaults.maxParticles));
+        o.Error(o.FieldName("maxParticles"),
+                fmt::format("must be at least 1, found {}; using {}", p.maxParticles, defaults.maxParticles));
         p.maxParticles = defaults.maxParticles;
     }
     NotNegative(o, "duration", p.duration, defaults.duration);
@@ -344,7 +362,9 @@ void ReadEffect(JsonObject& o, EffectValues& e) {
     NotNegative(o, "lifetime", p.startLifetimeMax, defaults.startLifetimeMax);
     NotNegative(o, "rate", p.emissionRate, defaults.emissionRate);
     // A pooled effect goes back when its particles are gone; a looping one never is.
-    if (p.looping) o.Warning(o.FieldName("looping"), "a looping effect never returns to the pool by itself; give it a lifetime where it is spawned");
+    if (p.looping)
+        o.Warning(o.FieldName("looping"),
+                  "a looping effect never returns to the pool by itself; give it a lifetime where it is spawned");
     p.playOnEnable = true;  // a pooled copy plays each time it is handed out
 }
 
@@ -355,7 +375,9 @@ void ReadEffects(JsonObject& o, engine::OrderedMap<std::string, EffectValues>& e
         return;
     }
     if (!v->is_object()) {
-        o.Error("effects", fmt::format("expected an object of effect name to values, found {}; using the default effects", _LMR::JsonTypeName(*v)));
+        o.Error("effects",
+                fmt::format("expected an object of effect name to values, found {}; using the default effects",
+                            _LMR::JsonTypeName(*v)));
         return;
     }
     const auto defaults = PrefabConfig::DefaultEffects();
@@ -421,16 +443,16 @@ engine::OrderedMap<std::string, EffectValues> PrefabConfig::DefaultEffects() {
     engine::OrderedMap<std::string, EffectValues> effects;
     // Splinters of the box flying out and falling.
     effects["Box_Explosion"] = Burst({0.0f, 0.4f, 0.0f}, 22, 0.35f, 0.6f, 2.0f, 4.0f, 0.1f, 0.2f,
-                                       Color(0.78f, 0.58f, 0.35f, 1.0f), 0.4f, 0.8f, 0.3f);
+                                     Color(0.78f, 0.58f, 0.35f, 1.0f), 0.4f, 0.8f, 0.3f);
     // A spray of light where characters come out of a pipe.
     effects["Pipe_Spawn"] = Burst({0.0f, 0.3f, 0.0f}, 16, 0.4f, 0.6f, 1.2f, 2.6f, 0.08f, 0.16f,
-                                    Color(0.81f, 0.94f, 1.0f, 1.0f), 0.2f, 0.5f, 0.2f);
+                                  Color(0.81f, 0.94f, 1.0f, 1.0f), 0.2f, 0.5f, 0.2f);
     // A little dust at the feet of a character setting off.
     effects["Walk"] = Burst({0.0f, 0.05f, 0.0f}, 6, 0.3f, 0.5f, 0.3f, 0.8f, 0.1f, 0.16f,
-                              Color(0.91f, 0.89f, 0.82f, 0.8f), 1.8f, -0.05f, 0.15f);
+                            Color(0.91f, 0.89f, 0.82f, 0.8f), 1.8f, -0.05f, 0.15f);
     // The cloud a matched character vanishes in.
-    effects["Poof"] = Burst({0.0f, 0.3f, 0.0f}, 14, 0.3f, 0.5f, 0.8f, 1.8f, 0.18f, 0.28f, Color::White(), 1.6f,
-                              -0.1f, 0.2f);
+    effects["Poof"] =
+        Burst({0.0f, 0.3f, 0.0f}, 14, 0.3f, 0.5f, 0.8f, 1.8f, 0.18f, 0.28f, Color::White(), 1.6f, -0.1f, 0.2f);
     return effects;
 }
 
@@ -438,7 +460,8 @@ PrefabConfig PrefabConfig::Load(const _LMR::AssetSource& source, std::string_vie
     std::string whyNot;
     std::optional<std::string> text = source.ReadText(relativePath, whyNot);
     if (!text) {
-        engine::Log::Warning(fmt::format("{}: cannot be read ({}); using the default prefab values", relativePath, whyNot));
+        engine::Log::Warning(
+            fmt::format("{}: cannot be read ({}); using the default prefab values", relativePath, whyNot));
         PrefabConfig defaults;
         defaults.source = std::string(relativePath);
         return defaults;

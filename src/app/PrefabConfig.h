@@ -14,9 +14,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Math.h"
+#include "engine/core/OrderedMap.h"
 #include "engine/particles/ParticleSettings.h"
 #include "engine/render/Emblem.h"
-#include "engine/core/OrderedMap.h"
 #include "game/CharacterAnimation.h"
 
 namespace _LMR {
@@ -39,7 +39,7 @@ struct CellPrefabValues {
 };
 
 struct CharacterPrefabValues {
-    float speed = 6.0f;                           // world units per second along the path
+    float speed = 6.0f;                             // world units per second along the path
     engine::Vec3 figureScale{0.62f, 0.62f, 0.62f};  // the ready figure (the mesh is 1 x 1 x 1)
     engine::Vec3 colliderCenter{0.0f, 0.31f, 0.0f};
     engine::Vec3 colliderSize{0.8f, 0.62f, 0.8f};
@@ -47,8 +47,8 @@ struct CharacterPrefabValues {
     // The inactive figure: this fraction of the ready figure's size, its colour dimmed with its hue
     // kept (lightness and chroma of CIE L*a*b*), so a blocked stack still tells its type.
     engine::Vec3 inactiveScale{0.92f, 0.68f, 0.92f};
-    float inactiveLightness = 0.86f;   // multiplies L* (0 black .. 100 white)
-    float inactiveChroma = 0.8f;       // multiplies the chroma: 0 grey .. 1 the type's colour
+    float inactiveLightness = 0.86f;  // multiplies L* (0 black .. 100 white)
+    float inactiveChroma = 0.8f;      // multiplies the chroma: 0 grey .. 1 the type's colour
     // Looks by the type's `type` string.
     engine::OrderedMap<std::string, CharacterTypeLook> types;
 };
@@ -85,8 +85,8 @@ struct EffectValues {
 };
 
 struct TutorialHandValues {
-    engine::Vec3 position{0.0f, 0.8f, -1.0f};    // where the fingertip is
-    engine::Vec3 rotation{-20.0f, 0.0f, 0.0f};   // Euler degrees
+    engine::Vec3 position{0.0f, 0.8f, -1.0f};   // where the fingertip is
+    engine::Vec3 rotation{-20.0f, 0.0f, 0.0f};  // Euler degrees
     float scale = 1.6f;
     engine::Color color{1.0f, 0.87f, 0.74f, 1.0f};
     float tapDepth = 0.1f;      // how far the hand dips at each tap, in its own (scaled) units

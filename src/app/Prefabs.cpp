@@ -1,10 +1,10 @@
 #include "app/Prefabs.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <set>
 #include <utility>
+
+#include <fmt/format.h>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -17,9 +17,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/WorldText.h"
 #include "engine/tween/TweenAnimation.h"
-#include "framework/feedback/PooledParticleSystem.h"
 #include "framework/data/GameSettings.h"
 #include "framework/data/GridEntityType.h"
+#include "framework/feedback/PooledParticleSystem.h"
 #include "game/BoxObstacle.h"
 #include "game/CharacterAnimation.h"
 #include "game/CharacterVisual.h"
@@ -123,8 +123,8 @@ GameObject* BuildCharacter(Scene& scene, const CharacterRecipe& r) {
     model->transform().SetLocalEulerAngles(Vec3(0.0f, 180.0f, 0.0f));
     MeshRenderer* ready = AddFigure(*model, PrefabLibrary::kReadyModel, r, r.look.color, r.figureScale);
     ready->SetFace(engine::FigureFace::Awake);
-    MeshRenderer* inactive = AddFigure(*model, PrefabLibrary::kInactiveModel, r, r.look.inactiveColor,
-                                       r.figureScale * r.inactiveScale);
+    MeshRenderer* inactive =
+        AddFigure(*model, PrefabLibrary::kInactiveModel, r, r.look.inactiveColor, r.figureScale * r.inactiveScale);
     inactive->SetFace(engine::FigureFace::Asleep);  // eyes shut while it waits its turn
     inactive->gameObject().SetActive(false);
 
@@ -147,10 +147,12 @@ GameObject* BuildCharacter(Scene& scene, const CharacterRecipe& r) {
     return root;
 }
 
-GameObject* BuildBox(Scene& scene, const std::string& name, const BoxPrefabValues& v, const _LMR::GameSettings* settings) {
+GameObject* BuildBox(Scene& scene, const std::string& name, const BoxPrefabValues& v,
+                     const _LMR::GameSettings* settings) {
     GameObject* root = scene.CreateObject(name);
     GameObject* model = scene.CreateObject("Model", &root->transform());
-    MeshRenderer* body = AddShape(*model, "Body", MeshKind::Box, v.color, Vec3(0.0f, v.size.y * 0.5f, 0.0f), v.size, true);
+    MeshRenderer* body =
+        AddShape(*model, "Body", MeshKind::Box, v.color, Vec3(0.0f, v.size.y * 0.5f, 0.0f), v.size, true);
     body->SetEmblem(v.emblem);
     const float lid = v.size.y * 0.12f;
     AddShape(*model, "Lid", MeshKind::Box, v.lidColor, Vec3(0.0f, v.size.y - lid * 0.5f, 0.0f),
@@ -161,7 +163,8 @@ GameObject* BuildBox(Scene& scene, const std::string& name, const BoxPrefabValue
     return root;
 }
 
-GameObject* BuildPipe(Scene& scene, const std::string& name, const PipePrefabValues& v, const _LMR::GameSettings* settings) {
+GameObject* BuildPipe(Scene& scene, const std::string& name, const PipePrefabValues& v,
+                      const _LMR::GameSettings* settings) {
     GameObject* root = scene.CreateObject(name);
     // The model is turned to look away from the output cell, so its mouth is on its back (-z).
     GameObject* model = scene.CreateObject("Model", &root->transform());
@@ -177,8 +180,8 @@ GameObject* BuildPipe(Scene& scene, const std::string& name, const PipePrefabVal
     AddShape(*model, "Spout", MeshKind::Cylinder, v.color, Vec3(0.0f, spoutHeight, spoutCentre),
              Vec3(v.radius * 1.1f, spoutLength, v.radius * 1.1f), true, alongZ);
     AddShape(*model, "Mouth", MeshKind::Cylinder, v.mouthColor,
-             Vec3(0.0f, spoutHeight, spoutCentre - spoutLength * 0.5f - 0.01f), Vec3(v.radius * 0.85f, 0.02f, v.radius * 0.85f),
-             false, alongZ);
+             Vec3(0.0f, spoutHeight, spoutCentre - spoutLength * 0.5f - 0.01f),
+             Vec3(v.radius * 0.85f, 0.02f, v.radius * 0.85f), false, alongZ);
 
     // The counter lies on a dark cap on the pipe's top, seen from above like the tiles: it stays
     // inside the pipe's own picture and reads against the cap, whatever stands behind.
@@ -186,7 +189,8 @@ GameObject* BuildPipe(Scene& scene, const std::string& name, const PipePrefabVal
              Vec3(d * 0.86f, 0.02f, d * 0.86f), false);
     GameObject* counter = scene.CreateObject("Counter", &root->transform());
     counter->transform().SetLocalPosition(Vec3(0.0f, v.height + v.textHeight, 0.0f));
-    counter->transform().SetLocalRotation(engine::EulerToQuat({90.0f, 0.0f, 0.0f}));  // reads from above, upright on screen
+    counter->transform().SetLocalRotation(
+        engine::EulerToQuat({90.0f, 0.0f, 0.0f}));  // reads from above, upright on screen
     auto* text = counter->AddComponent<engine::WorldText>("0", v.textSize);
     text->SetColor(v.textColor);
 
@@ -227,10 +231,10 @@ GameObject* BuildTutorialHand(Scene& scene, const TutorialHandValues& v) {
     AddShape(*hand, "Finger", MeshKind::Capsule, v.color, Vec3(0.0f, 0.17f, 0.0f), Vec3(0.1f, 0.17f, 0.1f), true);
     AddShape(*hand, "Palm", MeshKind::Sphere, v.color, Vec3(0.05f, 0.48f, 0.02f), Vec3(0.34f, 0.36f, 0.17f), true);
     for (int i = 0; i < 3; ++i)
-        AddShape(*hand, "Knuckle", MeshKind::Sphere, v.color, Vec3(0.07f + 0.075f * static_cast<float>(i), 0.33f, -0.05f),
-                 Vec3(0.11f), false);
-    AddShape(*hand, "Thumb", MeshKind::Capsule, v.color, Vec3(-0.13f, 0.42f, -0.04f), Vec3(0.085f, 0.12f, 0.085f), false,
-             Vec3(0.0f, 0.0f, -35.0f));
+        AddShape(*hand, "Knuckle", MeshKind::Sphere, v.color,
+                 Vec3(0.07f + 0.075f * static_cast<float>(i), 0.33f, -0.05f), Vec3(0.11f), false);
+    AddShape(*hand, "Thumb", MeshKind::Capsule, v.color, Vec3(-0.13f, 0.42f, -0.04f), Vec3(0.085f, 0.12f, 0.085f),
+             false, Vec3(0.0f, 0.0f, -35.0f));
     auto* tap = hand->AddComponent<engine::TweenAnimation>();
     tap->kind = engine::TweenAnimationKind::LocalMove;
     tap->endValue = Vec3(0.0f, -v.tapDepth, 0.0f);
@@ -259,7 +263,8 @@ TemplateOf Classify(const _LMR::GridEntityType& type, const PrefabConfig& config
 
 void PrefabLibrary::Add(std::string name, std::function<GameObject*(Scene&)> build, std::string_view what) {
     if (_prefabs.count(name) != 0) {
-        engine::Log::Warning(fmt::format("Prefabs: two prefabs are named '{}'; the {} of that name is left out", name, what));
+        engine::Log::Warning(
+            fmt::format("Prefabs: two prefabs are named '{}'; the {} of that name is left out", name, what));
         return;
     }
     auto prefab = std::make_unique<engine::Prefab>();
@@ -292,8 +297,9 @@ void PrefabLibrary::SettleCharacterLooks(const PrefabConfig& config,
         look.inactiveColor =
             InactiveColor(look.color, config.character.inactiveLightness, config.character.inactiveChroma);
         if (authored == nullptr)
-            engine::Log::Warning(fmt::format("{}: character.types.{}: missing; using the entity type's colour {} and the emblem {}",
-                                             config.source, type->Type(), Hex(look.color), engine::ToString(look.emblem)));
+            engine::Log::Warning(
+                fmt::format("{}: character.types.{}: missing; using the entity type's colour {} and the emblem {}",
+                            config.source, type->Type(), Hex(look.color), engine::ToString(look.emblem)));
         _looks.emplace(type->Type(), look);
         order.push_back(type->Type());
     }
@@ -303,8 +309,9 @@ void PrefabLibrary::SettleCharacterLooks(const PrefabConfig& config,
             const CharacterLook& a = _looks.at(order[j]);
             const CharacterLook& b = _looks.at(order[i]);
             if (a.emblem == b.emblem)
-                engine::Log::Warning(fmt::format("{}: character.types.{}.emblem: {} is also the emblem of {}; every type needs a shape of its own",
-                                                 config.source, order[i], engine::ToString(b.emblem), order[j]));
+                engine::Log::Warning(fmt::format(
+                    "{}: character.types.{}.emblem: {} is also the emblem of {}; every type needs a shape of its own",
+                    config.source, order[i], engine::ToString(b.emblem), order[j]));
             if (a.color == b.color) {
                 engine::Log::Warning(fmt::format("{}: character.types.{}.color: {} is also the colour of {}",
                                                  config.source, order[i], Hex(b.color), order[j]));
@@ -329,7 +336,8 @@ void PrefabLibrary::Build(const PrefabConfig& config, std::span<const _LMR::Grid
     _effects.clear();
 
     const CellPrefabValues cell = config.cell;
-    Add(kCell, [cell](Scene& scene) { return BuildCell(scene, cell); }, "cell");
+    Add(
+        kCell, [cell](Scene& scene) { return BuildCell(scene, cell); }, "cell");
 
     // Wall pieces, under the names the wall settings give them.
     const WallPieceLook pieceLook = [&] {
@@ -345,7 +353,9 @@ void PrefabLibrary::Build(const PrefabConfig& config, std::span<const _LMR::Grid
         for (SubWallType kind : kAllSubWallTypes) pieces.emplace_back(kind, WallPieces::PrefabName(kind));
     }
     for (const auto& [kind, name] : pieces)
-        Add(name, [kind = kind, pieceLook](Scene& scene) { return WallPieces::Build(scene, kind, pieceLook); }, "wall piece");
+        Add(
+            name, [kind = kind, pieceLook](Scene& scene) { return WallPieces::Build(scene, kind, pieceLook); },
+            "wall piece");
 
     // Obstacles: under prefabs.json's names, and under any other name a box or pipe type gives.
     std::vector<std::string> boxes{config.box.prefab}, pipes{config.pipe.prefab}, walls{config.wall.prefab};
@@ -353,21 +363,36 @@ void PrefabLibrary::Build(const PrefabConfig& config, std::span<const _LMR::Grid
         if (type == nullptr || !type->HasTemplate()) continue;
         std::vector<std::string>* list = nullptr;
         switch (Classify(*type, config)) {
-            case TemplateOf::Box: list = &boxes; break;
-            case TemplateOf::Pipe: list = &pipes; break;
-            case TemplateOf::Wall: list = &walls; break;
-            case TemplateOf::Character: break;
+            case TemplateOf::Box:
+                list = &boxes;
+                break;
+            case TemplateOf::Pipe:
+                list = &pipes;
+                break;
+            case TemplateOf::Wall:
+                list = &walls;
+                break;
+            case TemplateOf::Character:
+                break;
         }
-        if (list && std::find(list->begin(), list->end(), type->PrefabName()) == list->end()) list->push_back(type->PrefabName());
+        if (list && std::find(list->begin(), list->end(), type->PrefabName()) == list->end())
+            list->push_back(type->PrefabName());
     }
     const BoxPrefabValues box = config.box;
     const PipePrefabValues pipe = config.pipe;
     for (const std::string& name : boxes)
-        Add(name, [name, box, gameSettings](Scene& scene) { return BuildBox(scene, name, box, gameSettings); }, "box");
+        Add(
+            name, [name, box, gameSettings](Scene& scene) { return BuildBox(scene, name, box, gameSettings); }, "box");
     for (const std::string& name : pipes)
-        Add(name, [name, pipe, gameSettings](Scene& scene) { return BuildPipe(scene, name, pipe, gameSettings); }, "pipe");
+        Add(
+            name, [name, pipe, gameSettings](Scene& scene) { return BuildPipe(scene, name, pipe, gameSettings); },
+            "pipe");
     for (const std::string& name : walls)
-        Add(name, [name, wallSettings, gameSettings](Scene& scene) { return BuildWall(scene, name, wallSettings, gameSettings); },
+        Add(
+            name,
+            [name, wallSettings, gameSettings](Scene& scene) {
+                return BuildWall(scene, name, wallSettings, gameSettings);
+            },
             "wall");
 
     // Characters, one prefab per type.
@@ -385,17 +410,20 @@ void PrefabLibrary::Build(const PrefabConfig& config, std::span<const _LMR::Grid
         recipe.look = _looks.at(type->Type());
         recipe.animation = config.animation;
         recipe.gameSettings = gameSettings;
-        Add(recipe.name, [recipe](Scene& scene) { return BuildCharacter(scene, recipe); }, "character");
+        Add(
+            recipe.name, [recipe](Scene& scene) { return BuildCharacter(scene, recipe); }, "character");
     }
 
     for (const auto& [name, values] : config.effects) {
         const engine::ParticleSettings particles = values.particles;
-        Add(name, [name = name, particles](Scene& scene) { return BuildEffect(scene, name, particles); }, "effect");
+        Add(
+            name, [name = name, particles](Scene& scene) { return BuildEffect(scene, name, particles); }, "effect");
         _effects.emplace_back(name, values.offset);
     }
 
     const TutorialHandValues hand = config.tutorialHand;
-    Add(kTutorialHand, [hand](Scene& scene) { return BuildTutorialHand(scene, hand); }, "tutorial hand");
+    Add(
+        kTutorialHand, [hand](Scene& scene) { return BuildTutorialHand(scene, hand); }, "tutorial hand");
 }
 
 const engine::Prefab* PrefabLibrary::Find(std::string_view name) const {

@@ -1,10 +1,10 @@
 #include "app/ProcessMemory.h"
 
-#include <malloc.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <fstream>
+
+#include <malloc.h>
+#include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define SP_WITH_ASAN 1

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -35,7 +36,8 @@ public:
     void Int(const char* key, int& out, int min, int max) {
         int v = out;
         if (!Present() || !_object.ReadInt(key, v)) return;
-        if (v < min || v > max) return Fail(key, fmt::format("must be a whole number from {} to {}, found {}", min, max, v));
+        if (v < min || v > max)
+            return Fail(key, fmt::format("must be a whole number from {} to {}, found {}", min, max, v));
         out = v;
     }
     // A plain file name inside the sounds folder: no folders, no way out of it.
@@ -46,7 +48,9 @@ public:
             return Fail(key, "must be a plain file name");
         out = v;
     }
-    void Fail(const char* key, const std::string& reason) { _object.Error(_object.FieldName(key), reason + "; using the built-in value"); }
+    void Fail(const char* key, const std::string& reason) {
+        _object.Error(_object.FieldName(key), reason + "; using the built-in value");
+    }
     void Done() {
         if (Present()) _object.WarnAboutUnknownFields();
     }
@@ -93,7 +97,8 @@ void ReadPalettes(Section& section, std::vector<PaletteValues>& palettes) {
 bool LoadSceneValues(const std::string& path, SceneValues& values) {
     const std::filesystem::path file(path);
     std::string whyNot;
-    std::optional<std::string> text = _LMR::FileAssetSource(file.parent_path()).ReadText(file.filename().string(), whyNot);
+    std::optional<std::string> text =
+        _LMR::FileAssetSource(file.parent_path()).ReadText(file.filename().string(), whyNot);
     if (!text) {
         engine::Log::Error(path + ": cannot open the scene values (" + whyNot + "); using the built-in ones");
         return false;

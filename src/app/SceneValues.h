@@ -44,8 +44,9 @@ struct SceneValues {
     int periodBeforeChange = 3;
     std::vector<PaletteValues> palettes;
 
-    std::string musicSound = "music.json", touchSound = "touch.wav", arriveSound = "arrive.wav", matchSound = "match.wav",
-                winSound = "win.wav", loseSound = "lose.wav", refusedSound = "refused.wav", rowWarningSound = "tick.wav";
+    std::string musicSound = "music.json", touchSound = "touch.wav", arriveSound = "arrive.wav",
+                matchSound = "match.wav", winSound = "win.wav", loseSound = "lose.wav", refusedSound = "refused.wav",
+                rowWarningSound = "tick.wav";
 };
 
 // Reads the file over the defaults; every problem goes to the log as an error. False when the

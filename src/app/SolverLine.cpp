@@ -31,7 +31,8 @@ SolverLine SolveLevel(const _LMR::LevelData& level, int slotCount) {
         stack_rules::PuzzleSolver solver(build.puzzle);
         const stack_rules::SolveResult result = solver.Solve(build.start);
         if (result.status != stack_rules::SolveStatus::Solved) {
-            line.problem = label + (result.status == stack_rules::SolveStatus::Unwinnable ? ": unwinnable" : ": the search gave up");
+            line.problem = label + (result.status == stack_rules::SolveStatus::Unwinnable ? ": unwinnable"
+                                                                                          : ": the search gave up");
             return line;
         }
         for (const stack_rules::Pos tap : result.taps) line.taps.push_back({tap.x, tap.y});

@@ -10,9 +10,9 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Graphic.h"
-#include "game/StackPlayerController.h"
 #include "game/StackCharacter.h"
 #include "game/StackGridCell.h"
+#include "game/StackPlayerController.h"
 
 using namespace engine;
 
@@ -35,8 +35,8 @@ bool ScreenBounds(const Camera& camera, const BoxCollider& collider, Vec2& min, 
     min = Vec2(std::numeric_limits<float>::infinity());
     max = -min;
     for (int corner = 0; corner < 8; ++corner) {
-        const Vec3 local = collider.Center() +
-                           Vec3(corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y, corner & 4 ? half.z : -half.z);
+        const Vec3 local = collider.Center() + Vec3(corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
+                                                    corner & 4 ? half.z : -half.z);
         const Vec3 screen = camera.WorldToScreenPoint(Vec3(toWorld * Vec4(local, 1.0f)));
         if (screen.z <= 0.0f) return false;
         min = glm::min(min, Vec2(screen));
@@ -53,10 +53,12 @@ void TapTargetFinder::GatherCandidates(const StackGridCell& cell, Vec2 min, Vec2
     const auto& entities = cell.Entities();
     for (BoxCollider* collider : Physics::EnabledColliders()) {
         // What Physics::Raycast skips, in its order.
-        if (!collider->IsActiveAndEnabled() || !LayerMask::Contains(_layerMask, collider->gameObject().Layer())) continue;
+        if (!collider->IsActiveAndEnabled() || !LayerMask::Contains(_layerMask, collider->gameObject().Layer()))
+            continue;
         Vec2 boxMin, boxMax;
         if (ScreenBounds(_camera, *collider, boxMin, boxMax) &&
-            (boxMax.x < min.x - kSlack || boxMin.x > max.x + kSlack || boxMax.y < min.y - kSlack || boxMin.y > max.y + kSlack))
+            (boxMax.x < min.x - kSlack || boxMin.x > max.x + kSlack || boxMax.y < min.y - kSlack ||
+             boxMin.y > max.y + kSlack))
             continue;
         Candidate candidate;
         if (!collider->LocalSpace(candidate.toLocal, candidate.lo, candidate.hi)) continue;
@@ -81,7 +83,8 @@ bool TapTargetFinder::HitsOwnStack(Vec2 point, bool coveredAround) const {
     for (const Candidate& candidate : _candidates) {
         float distance = 0.0f, sign = 0.0f;
         int axis = -1;
-        if (!BoxCollider::EnterDistance(candidate.toLocal, candidate.lo, candidate.hi, unit, reach, distance, axis, sign))
+        if (!BoxCollider::EnterDistance(candidate.toLocal, candidate.lo, candidate.hi, unit, reach, distance, axis,
+                                        sign))
             continue;
         if (nearest == nullptr || distance < nearestDistance) {
             nearest = &candidate;
@@ -142,7 +145,8 @@ TapTarget TapTargetFinder::Find(const StackGridCell& cell, float enough) const {
     // From the top of the stack down: the top is what a stack in front hides least.
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
-            const Vec2 point{minX + (static_cast<float>(column) + 0.5f) * _step, maxY - (static_cast<float>(row) + 0.5f) * _step};
+            const Vec2 point{minX + (static_cast<float>(column) + 0.5f) * _step,
+                             maxY - (static_cast<float>(row) + 0.5f) * _step};
             uint16_t size = 0;
             if (HitsOwnStack(point, covered)) {
                 const uint16_t left = column > 0 ? current[column - 1] : 0;

@@ -24,8 +24,8 @@ class StackGridCell;
 namespace app {
 
 struct TapTarget {
-    float side = 0.0f;          // side of the biggest square of good points, in screen points (0: none)
-    engine::Vec2 point{0.0f};   // its centre, when side > 0
+    float side = 0.0f;         // side of the biggest square of good points, in screen points (0: none)
+    engine::Vec2 point{0.0f};  // its centre, when side > 0
     bool Reachable() const { return side > 0.0f; }
 };
 
@@ -59,7 +59,7 @@ private:
     float _step = 2.0f;
     bool _interface = false;
     engine::UiDrawList _ui;
-    mutable std::vector<uint16_t> _run;  // square sizes of the row above, reused
+    mutable std::vector<uint16_t> _run;          // square sizes of the row above, reused
     mutable std::vector<Candidate> _candidates;  // reused
 };
 

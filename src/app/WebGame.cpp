@@ -1,11 +1,11 @@
 #ifdef __EMSCRIPTEN__
 #include "app/WebGame.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstdlib>
 #include <filesystem>
 #include <utility>
+
+#include <nlohmann/json.hpp>
 
 #include "app/GameScene.h"
 #include "app/GameUiBuilder.h"
@@ -56,19 +56,22 @@ std::shared_ptr<SqliteDatabase> OpenWebSave() {
     std::shared_ptr<SqliteDatabase> db = PrefsStore::OpenFile();
     const web::SaveMode mode = web::PageSaveMode();
     if (db && SetAsideCopies() > setAsideBefore)
-        web::ShowNotice("Your saved progress was damaged and could not be read. It was set aside, and the game starts afresh.");
+        web::ShowNotice(
+            "Your saved progress was damaged and could not be read. It was set aside, and the game starts afresh.");
     if (!db) {
         web::ShowNotice("Your progress cannot be saved this time: the save could not be opened. The game plays on.");
     } else if (mode == web::SaveMode::Own) {
-        PrefsStore::Use(std::make_unique<NotifyingPrefsBackend>(std::make_unique<SqlitePrefsBackend>(db), [] { web::SaveSoon(); }));
+        PrefsStore::Use(
+            std::make_unique<NotifyingPrefsBackend>(std::make_unique<SqlitePrefsBackend>(db), [] { web::SaveSoon(); }));
         web::SaveSoon();  // a save just made, or one set aside as damaged
     } else if (mode == web::SaveMode::OtherTab) {
         Log::Warning("The game is already open in another tab: this one saves nothing");
         web::ShowNotice("Stack Parade is already open in another tab. Progress made here is not saved.");
     } else {
         Log::Warning("The browser keeps no storage for this page: progress lasts until it is closed");
-        web::ShowNotice("This browser keeps no saved progress here (private mode or blocked storage). "
-                        "The game plays on; progress lasts until the page is closed.");
+        web::ShowNotice(
+            "This browser keeps no saved progress here (private mode or blocked storage). "
+            "The game plays on; progress lasts until the page is closed.");
     }
     return db;
 }

@@ -14,13 +14,13 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/platform/SystemLibraries.h"
 #include "engine/platform/FontAtlas.h"
 #include "engine/platform/GlRenderer.h"
 #include "engine/platform/OpenAlAudioBackend.h"
 #include "engine/platform/PlatformEvents.h"
 #include "engine/platform/PngWriter.h"
 #include "engine/platform/SdlHaptics.h"
+#include "engine/platform/SystemLibraries.h"
 #include "engine/platform/TextureStore.h"
 #include "engine/platform/WebHaptics.h"
 #include "engine/platform/Window.h"
@@ -61,7 +61,8 @@ WindowGameSetup WindowGameSetup::For(const Options& options) {
 std::vector<std::string> WindowGame::FontCandidates(const std::string& assetsDir) {
     // A font shipped with the game wins; then DejaVu Sans (fonts-dejavu-core), bold for a game's
     // round, readable labels, plain if only that is there.
-    return {assetsDir + "/fonts/game.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", GlRenderer::kDefaultFontPath};
+    return {assetsDir + "/fonts/game.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+            GlRenderer::kDefaultFontPath};
 }
 
 WindowGame::WindowGame(const Options& options, const WindowGameSetup& setup) : _options(options), _setup(setup) {}
@@ -99,7 +100,8 @@ bool WindowGame::Init(std::string& error) {
     _window = Window::Open(windowOptions, error);
     if (!_window) return false;
     // Progress is committed as it is written, so losing the display loses nothing but the window.
-    OnDisplayLost("stack-parade", "the connection to the display was lost; the game has ended and your progress is saved", 1);
+    OnDisplayLost("stack-parade",
+                  "the connection to the display was lost; the game has ended and your progress is saved", 1);
     _renderer = GlRenderer::Create(*_window, error);
     if (!_renderer) return false;
     FindPicturesAndFont();
@@ -143,10 +145,8 @@ bool WindowGame::Init(std::string& error) {
 void WindowGame::FindPicturesAndFont() {
     // A missing picture or font is reported and drawn around (plain shapes, no text), never fatal.
     const std::string sprites = SpritesFolder(_options.assetsDir);
-    if (std::filesystem::is_directory(sprites))
-        _renderer->Textures().AddSearchFolder(sprites);
-    else
-        Log::Error("Pictures folder not found: '" + sprites + "' (the interface is drawn in plain shapes)");
+    if (std::filesystem::is_directory(sprites)) _renderer->Textures().AddSearchFolder(sprites);
+    else Log::Error("Pictures folder not found: '" + sprites + "' (the interface is drawn in plain shapes)");
 
     std::string font = _setup.fontPath;
     if (font.empty()) {
@@ -264,8 +264,9 @@ bool WindowGame::RunFrame(int& exitCode) {
     if (!Step()) return false;
     if (_options.benchFrames > 0) {
         if (_frames == 1)
-            _coldStartMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart).count();
-        // The first frame loads the level and uploads every mesh: it is not a played frame.
+            _coldStartMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart).count();
+            // The first frame loads the level and uploads every mesh: it is not a played frame.
 #ifdef __EMSCRIPTEN__
         // The browser draws after the frame returns: a frame's time is from its start to the next
         // frame's start, measured when that one begins.
@@ -282,7 +283,8 @@ bool WindowGame::RunFrame(int& exitCode) {
             return false;
         }
     }
-    if (!_options.screenshot.empty() && _frames >= std::max(1, _options.frames) && (!_driver || _driver->ScriptDone())) {
+    if (!_options.screenshot.empty() && _frames >= std::max(1, _options.frames) &&
+        (!_driver || _driver->ScriptDone())) {
         Close();
         exitCode = WriteScreenshot();
         return false;
@@ -292,8 +294,7 @@ bool WindowGame::RunFrame(int& exitCode) {
 
 int WindowGame::Run() {
     int exitCode = 0;
-    while (RunFrame(exitCode)) {
-    }
+    while (RunFrame(exitCode)) {}
     return exitCode;
 }
 
@@ -317,10 +318,11 @@ void WindowGame::PrintBenchFigures() {
     const auto* loader = _game->Loader();
     const auto* level = loader ? loader->CurrentLevelData() : nullptr;
     const Int2 size = _window->PixelSize();
-    std::printf("stack-parade: %s at %dx%d, %zu frames: median %.2f ms, 95th percentile %.2f ms; last frame: %d draw calls, "
-                "%d meshes, %d shadows, %d particles, %d UI elements\n",
-                level ? level->Name().c_str() : "no level", size.x, size.y, ms.size(), median, p95, stats.drawCalls,
-                stats.meshInstances, stats.shadowBlobs, stats.particles, stats.uiElements);
+    std::printf(
+        "stack-parade: %s at %dx%d, %zu frames: median %.2f ms, 95th percentile %.2f ms; last frame: %d draw calls, "
+        "%d meshes, %d shadows, %d particles, %d UI elements\n",
+        level ? level->Name().c_str() : "no level", size.x, size.y, ms.size(), median, p95, stats.drawCalls,
+        stats.meshInstances, stats.shadowBlobs, stats.particles, stats.uiElements);
     std::printf("stack-parade: cold start to the first presented frame: %.1f ms\n", _coldStartMs);
 }
 
@@ -329,9 +331,9 @@ int RunWindowGame(const Options& options) {
     auto game = WindowGame::Open(options, WindowGameSetup::For(options), error);
     if (!game) {
         if (error.rfind("Cannot open a window", 0) == 0)
-            std::fprintf(stderr, "stack-parade: %s; to play without a window: stack-parade --headless --autoplay\n", error.c_str());
-        else
-            std::fprintf(stderr, "stack-parade: %s\n", error.c_str());
+            std::fprintf(stderr, "stack-parade: %s; to play without a window: stack-parade --headless --autoplay\n",
+                         error.c_str());
+        else std::fprintf(stderr, "stack-parade: %s\n", error.c_str());
         return 2;
     }
 #ifdef __EMSCRIPTEN__

@@ -107,7 +107,7 @@ private:
     double _lastFrameStart = 0.0;  // seconds of the steady clock, for frame pacing without vsync
     std::vector<double> _frameMs;  // --bench-frames
     std::chrono::steady_clock::time_point _lastBenchStart{};  // web build: frame-to-frame times
-    double _coldStartMs = 0.0;     // --bench-frames: process start to the first frame shown
+    double _coldStartMs = 0.0;                                // --bench-frames: process start to the first frame shown
 };
 
 // The game in a real window, as the command line asks. Returns the process exit code: 0, or 2

@@ -15,9 +15,9 @@ void BoxObstacle::Initialize(const _LMR::EntitySpawnData& entitySpawnData) {
 void BoxObstacle::TryToReact(engine::Int2 /*gridPos*/) {
     // Everything the burst needs is taken now: once despawned the box may be handed out again.
     _LMR::GridCell* boxCell = Cell();
-    const std::vector<const _LMR::GridEntityType*> contents =
-        _stackData && _stackData->stackEntityTypes ? *_stackData->stackEntityTypes
-                                                   : std::vector<const _LMR::GridEntityType*>{};
+    const std::vector<const _LMR::GridEntityType*> contents = _stackData && _stackData->stackEntityTypes
+                                                                  ? *_stackData->stackEntityTypes
+                                                                  : std::vector<const _LMR::GridEntityType*>{};
 
     const engine::Scene& scene = GetScene();
     if (auto* fx = scene.Service<_LMR::FxManager>())

@@ -1,10 +1,10 @@
 #include "game/CharacterAnimation.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+
+#include <fmt/format.h>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
@@ -31,11 +31,16 @@ float Progress(float start, float now, float duration) {
 
 const char* CharacterAnimation::TriggerName(Clip clip) {
     switch (clip) {
-        case Clip::FromOtherEntity: return "FromOtherEntity";
-        case Clip::Open: return "Open";
-        case Clip::Match: return "Match";
-        case Clip::Angry: return "Angry";
-        case Clip::Lose: return "Lose";
+        case Clip::FromOtherEntity:
+            return "FromOtherEntity";
+        case Clip::Open:
+            return "Open";
+        case Clip::Match:
+            return "Match";
+        case Clip::Angry:
+            return "Angry";
+        case Clip::Lose:
+            return "Lose";
     }
     throw std::out_of_range(fmt::format("clip: unknown clip {}", static_cast<int>(clip)));
 }
@@ -130,7 +135,8 @@ void CharacterAnimation::UpdateWalk(float now, bool moving) {
     if (moving && !_wasMoving) _walkStart = now;
     _wasMoving = moving;
     const float target = moving ? 1.0f : 0.0f;
-    const float step = _settings.walkBlendDuration > 0.0f ? engine::Time::DeltaTime() / _settings.walkBlendDuration : 1.0f;
+    const float step =
+        _settings.walkBlendDuration > 0.0f ? engine::Time::DeltaTime() / _settings.walkBlendDuration : 1.0f;
     if (_walkWeight < target) _walkWeight = std::min(target, _walkWeight + step);
     else if (_walkWeight > target) _walkWeight = std::max(target, _walkWeight - step);
 }

@@ -25,26 +25,26 @@
 
 struct CharacterAnimationSettings {
     // Idle breathing: the figure swells and settles, about its feet.
-    float idlePeriod = 2.4f;              // seconds per breath
-    float idleAmplitude = 0.03f;          // height change, as a fraction of the figure's height
-    float inactiveIdleFactor = 0.4f;      // a blocked character breathes this much of it
+    float idlePeriod = 2.4f;          // seconds per breath
+    float idleAmplitude = 0.03f;      // height change, as a fraction of the figure's height
+    float inactiveIdleFactor = 0.4f;  // a blocked character breathes this much of it
     // Walking.
-    float walkStepDuration = 0.26f;       // seconds per hop
-    float walkBounceHeight = 0.06f;       // world units
-    float walkSwayDegrees = 7.0f;         // roll from side to side, once per two hops
-    float walkBlendDuration = 0.1f;       // seconds to fade the walk in or out
+    float walkStepDuration = 0.26f;  // seconds per hop
+    float walkBounceHeight = 0.06f;  // world units
+    float walkSwayDegrees = 7.0f;    // roll from side to side, once per two hops
+    float walkBlendDuration = 0.1f;  // seconds to fade the walk in or out
     // "FromOtherEntity".
     float popDuration = 0.35f;
     float popStartScale = 0.25f;
     float popHopHeight = 0.3f;
     // "Open".
     float openDuration = 0.32f;
-    float openSquash = 0.22f;             // height lost at the deepest squash, as a fraction
+    float openSquash = 0.22f;  // height lost at the deepest squash, as a fraction
     // "Match".
     float matchDuration = 0.4f;
-    float matchTurns = 1.0f;              // whole turns about the vertical axis
+    float matchTurns = 1.0f;  // whole turns about the vertical axis
     float matchEndScale = 0.0f;
-    float matchRise = 0.25f;              // world units
+    float matchRise = 0.25f;  // world units
     // "Angry".
     float angryDuration = 0.45f;
     float angryDegrees = 12.0f;
@@ -53,7 +53,7 @@ struct CharacterAnimationSettings {
     float loseDuration = 0.9f;
     float loseDegrees = 20.0f;
     float loseShakesPerSecond = 2.5f;
-    float loseSag = 0.12f;                // height lost at the middle of the clip, as a fraction
+    float loseSag = 0.12f;  // height lost at the middle of the clip, as a fraction
 };
 
 class CharacterAnimation : public engine::Component {

@@ -49,7 +49,7 @@ void PipeObstacle::TryToReact(Int2 gridPos) {
         _LMR::GridCell* outputCell = nullptr;
         const auto* grid = scene.Service<_LMR::GridManager>();
         const engine::Vec3 at = grid && grid->TryGetCell(output, outputCell) ? outputCell->transform().Position()
-                                                                            : _LMR::Grid::ToWorldPositionTop(output);
+                                                                             : _LMR::Grid::ToWorldPositionTop(output);
         fx->SpawnFx("Pipe_Spawn", at, engine::QuatIdentity(), nullptr, 0.0f);
     }
     ++pipeIndex;

@@ -62,7 +62,8 @@ const _LMR::LevelData* ProceduralLevels::LevelFor(const _LMR::LevelData& shell, 
         const int n = std::max(0, globalIndex - _mainCount);
         if (_pool.empty()) return &shell;
         const _LMR::LevelData* fallback = _pool[static_cast<size_t>(n) % _pool.size()];
-        engine::Log::Warning(fmt::format("Endless level {} was not made in time; playing '{}' instead", n + 1, fallback->Name()));
+        engine::Log::Warning(
+            fmt::format("Endless level {} was not made in time; playing '{}' instead", n + 1, fallback->Name()));
         return fallback;
     }
     _last.made = true;
@@ -79,7 +80,8 @@ std::unique_ptr<ProceduralLevels::Made> ProceduralLevels::Make(int globalIndex) 
     for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
         if (attempt > 0 && std::chrono::steady_clock::now() - start > _budget) break;
         _last.attempts = attempt + 1;
-        const uint64_t seed = level_gen::MixSeed(kSeed, static_cast<uint64_t>(globalIndex) * 64 + static_cast<uint64_t>(attempt));
+        const uint64_t seed =
+            level_gen::MixSeed(kSeed, static_cast<uint64_t>(globalIndex) * 64 + static_cast<uint64_t>(attempt));
         const level_gen::GeneratedLevel generated = level_gen::GenerateLevel(level_gen::PresetFor(tier, seed));
         if (!generated.ok) continue;
 

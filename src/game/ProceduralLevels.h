@@ -44,8 +44,8 @@ public:
 
     // What the last LevelFor did, for tools and benchmarks.
     struct Last {
-        bool made = false;     // generated now or earlier (false: the pool or the shell)
-        bool cached = false;   // the same index was asked for before
+        bool made = false;    // generated now or earlier (false: the pool or the shell)
+        bool cached = false;  // the same index was asked for before
         int attempts = 0;
         double milliseconds = 0;
     };

@@ -4,16 +4,20 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
+#include "framework/data/GridLevelPartData.h"
 #include "framework/feedback/CameraTargetPoints.h"
 #include "framework/grid/Box3.h"
-#include "framework/data/GridLevelPartData.h"
 #include "framework/level/LevelController.h"
 
 using namespace engine;
 
-void StackBoardFraming::OnEnable() { _LMR::LevelController::OnLoadLevelPart.Subscribe(this, &StackBoardFraming::OnLoadLevelPart); }
+void StackBoardFraming::OnEnable() {
+    _LMR::LevelController::OnLoadLevelPart.Subscribe(this, &StackBoardFraming::OnLoadLevelPart);
+}
 
-void StackBoardFraming::OnDisable() { _LMR::LevelController::OnLoadLevelPart.Unsubscribe(this, &StackBoardFraming::OnLoadLevelPart); }
+void StackBoardFraming::OnDisable() {
+    _LMR::LevelController::OnLoadLevelPart.Unsubscribe(this, &StackBoardFraming::OnLoadLevelPart);
+}
 
 void StackBoardFraming::OnLoadLevelPart(const _LMR::LevelData*, const _LMR::LevelPartData* part, int) {
     if (const auto* grid = _LMR::AsGridPart(part)) LayOut(grid->Width(), grid->Height());
@@ -31,7 +35,8 @@ void StackBoardFraming::LayOut(int width, int height) {
     if (GameObject* row = slotRow.Get()) row->transform().SetPosition({0.0f, 0.0f, rowZ});
     for (size_t i = 0; i < slots.size(); ++i)
         if (GameObject* slot = slots[i].Get())
-            slot->transform().SetPosition({(static_cast<float>(i) - (count - 1.0f) * 0.5f) * settings.slotSpacing, 0.0f, rowZ});
+            slot->transform().SetPosition(
+                {(static_cast<float>(i) - (count - 1.0f) * 0.5f) * settings.slotSpacing, 0.0f, rowZ});
 
     const float halfRow = (count - 1.0f) * 0.5f * settings.slotSpacing + 0.5f;
     const float halfBoard = static_cast<float>(width) * 0.5f;

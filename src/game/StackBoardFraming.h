@@ -30,7 +30,7 @@ public:
         float marginFraction = 0.04f;    // of the screen width, on the left and right
         float topInsetFraction = 0.16f;  // kept free for the level number and buttons
         float bottomInsetFraction = 0.08f;
-        float figureHeight = 1.4f;       // tallest thing standing on the board, for the fit
+        float figureHeight = 1.4f;  // tallest thing standing on the board, for the fit
     };
     Settings settings;
     // The free band between the interface's bars, in pixels from the bottom edge (x) and from the

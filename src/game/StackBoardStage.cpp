@@ -9,9 +9,13 @@
 
 using namespace engine;
 
-void StackBoardStage::OnEnable() { _LMR::LevelController::OnLoadLevelPart.Subscribe(this, &StackBoardStage::OnLoadLevelPart); }
+void StackBoardStage::OnEnable() {
+    _LMR::LevelController::OnLoadLevelPart.Subscribe(this, &StackBoardStage::OnLoadLevelPart);
+}
 
-void StackBoardStage::OnDisable() { _LMR::LevelController::OnLoadLevelPart.Unsubscribe(this, &StackBoardStage::OnLoadLevelPart); }
+void StackBoardStage::OnDisable() {
+    _LMR::LevelController::OnLoadLevelPart.Unsubscribe(this, &StackBoardStage::OnLoadLevelPart);
+}
 
 void StackBoardStage::OnLoadLevelPart(const _LMR::LevelData*, const _LMR::LevelPartData* part, int) {
     if (const auto* grid = _LMR::AsGridPart(part)) LayOut(grid->Width(), grid->Height());

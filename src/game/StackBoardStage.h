@@ -18,13 +18,13 @@ class LevelPartData;
 class StackBoardStage : public engine::Component {
 public:
     struct Settings {
-        float depth = 0.6f;        // how far the platform stands above the ground
-        float border = 0.2f;       // platform beyond the outer cells, each side
-        float slotRowGap = 1.9f;   // from the front border row to the slot row (as the framing has it)
-        float dockDepth = 1.1f;    // front to back of the slot row's dock
-        float dockWidth = 7.0f;    // side to side of the dock; the walkway is as wide
+        float depth = 0.6f;       // how far the platform stands above the ground
+        float border = 0.2f;      // platform beyond the outer cells, each side
+        float slotRowGap = 1.9f;  // from the front border row to the slot row (as the framing has it)
+        float dockDepth = 1.1f;   // front to back of the slot row's dock
+        float dockWidth = 7.0f;   // side to side of the dock; the walkway is as wide
         float gateHeight = 0.5f;
-        float gateWidth = 1.2f;    // between the posts' centres
+        float gateWidth = 1.2f;  // between the posts' centres
     };
     Settings settings;
 

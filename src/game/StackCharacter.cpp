@@ -1,8 +1,8 @@
 #include "game/StackCharacter.h"
 
-#include <fmt/format.h>
-
 #include <utility>
+
+#include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -11,12 +11,12 @@
 #include "engine/core/Transform.h"
 #include "engine/services/Haptics.h"
 #include "engine/tween/Tweens.h"
+#include "framework/data/GameSettings.h"
+#include "framework/data/GridEntitySpawnData.h"
 #include "framework/feedback/FxManager.h"
 #include "framework/feedback/HapticsManager.h"
 #include "framework/grid/GridCell.h"
 #include "framework/grid/GridManager.h"
-#include "framework/data/GameSettings.h"
-#include "framework/data/GridEntitySpawnData.h"
 #include "game/CharacterVisual.h"
 #include "game/SlotRow.h"
 #include "game/StackSoundManager.h"
@@ -135,8 +135,8 @@ bool StackCharacter::TryToInteract() {
     // Look for the way out before anything changes: a character that left its cell without a
     // path would stand on the board for good, unclickable.
     if (!SearchPath().has_value()) {
-        engine::Log::Warning(fmt::format("Character '{}' found no path to the exit, the tap is refused",
-                                         gameObject().Name()));
+        engine::Log::Warning(
+            fmt::format("Character '{}' found no path to the exit, the tap is refused", gameObject().Name()));
         return false;
     }
     _canBeClicked = false;
@@ -252,13 +252,14 @@ bool StackCharacter::TryGetSlotPosition(engine::Vec3& position) const {
 void StackCharacter::MainJump() {
     engine::Vec3 target;
     if (!TryGetSlotPosition(target)) return;
-    const _LMR::GameSettings::JumpParameters jump = _gameSettings ? _gameSettings->MainJump
-                                                                  : _LMR::GameSettings::JumpParameters{};
+    const _LMR::GameSettings::JumpParameters jump =
+        _gameSettings ? _gameSettings->MainJump : _LMR::GameSettings::JumpParameters{};
     engine::TweenSequence sequence = engine::Tweens::Sequence();
     sequence.Append(engine::Tweens::Rotate(transform(), kFacingCamera, jump.Delay, engine::RotateMode::Fast));
-    sequence.Append(engine::Tweens::Jump(transform(), target, jump.Force, 1, jump.Duration)
-                        .SetEase(jump.Curve)
-                        .OnComplete([this] { OnMainJumpLanded(); }));
+    sequence.Append(
+        engine::Tweens::Jump(transform(), target, jump.Force, 1, jump.Duration).SetEase(jump.Curve).OnComplete([this] {
+            OnMainJumpLanded();
+        }));
     _trip = TripState::Jumping;
     AppendTween(sequence);
 }
@@ -277,8 +278,8 @@ void StackCharacter::OnMainJumpLanded() {
 void StackCharacter::SideJump() {
     engine::Vec3 target;
     if (!TryGetSlotPosition(target)) return;
-    const _LMR::GameSettings::JumpParameters jump = _gameSettings ? _gameSettings->SideJump
-                                                                  : _LMR::GameSettings::JumpParameters{};
+    const _LMR::GameSettings::JumpParameters jump =
+        _gameSettings ? _gameSettings->SideJump : _LMR::GameSettings::JumpParameters{};
     engine::Tween hop = engine::Tweens::Jump(transform(), target, jump.Force, 1, jump.Duration).SetEase(jump.Curve);
     AppendTween(hop, [this] {
         OnJumpEnded();

@@ -116,7 +116,6 @@ protected:
     void LateUpdate() override;
 
 private:
-
     void FindReferences();
     const SlotRow* Row() const;
     void OnJumpEnded();
@@ -151,7 +150,7 @@ private:
     bool _colliderOffsetCaptured = false;
     bool _isDespawning = false;
 
-    size_t _pathCursor = 0;         // next point of _path to walk to
+    size_t _pathCursor = 0;  // next point of _path to walk to
     uint32_t _tripRound = 0;
     uint32_t _spawnRound = 0;
 };

@@ -70,7 +70,8 @@ void StackGridManager::DefineReadyCharacters() {
     pathfinding->FloodFrom(*exit);
     for (size_t i = 0; i < _readiness.size(); ++i) {
         const StackReadiness& known = _readiness[i];
-        if (!known.dirty && (!known.hasStack || pathfinding->HasPathFromPadded(known.start) == known.shownReady)) continue;
+        if (!known.dirty && (!known.hasStack || pathfinding->HasPathFromPadded(known.start) == known.shownReady))
+            continue;
         ApplyReadiness(i, *pathfinding);
     }
 }
@@ -80,8 +81,8 @@ void StackGridManager::ApplyReadiness(size_t index, const _LMR::Pathfinding& pat
     known.hasStack = false;
     const auto* stackCell = StackGridCell::From(_cells[index]);
     const StackGridCell::EntityList* stack = nullptr;
-    auto* bottom = stackCell != nullptr && stackCell->TryGetEntities(stack) ? EntityAs<StackCharacter>(stack->front())
-                                                                            : nullptr;
+    auto* bottom =
+        stackCell != nullptr && stackCell->TryGetEntities(stack) ? EntityAs<StackCharacter>(stack->front()) : nullptr;
     if (bottom != nullptr) {
         // The node under the bottom character on the ground, as its own search would start.
         const engine::Vec3 position = bottom->transform().Position();

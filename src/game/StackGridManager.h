@@ -73,8 +73,8 @@ private:
     const _LMR::Pathfinding* _readinessPathfinding = nullptr;
 
     // Down, Up, Left, Right.
-    static constexpr std::array<engine::Int2, 4> _neighborOffsets = {
-        engine::Int2(0, -1), engine::Int2(0, 1), engine::Int2(-1, 0), engine::Int2(1, 0)};
+    static constexpr std::array<engine::Int2, 4> _neighborOffsets = {engine::Int2(0, -1), engine::Int2(0, 1),
+                                                                     engine::Int2(-1, 0), engine::Int2(1, 0)};
 
     // The characters above a stack's bottom one, kept between passes so readiness allocates nothing.
     std::vector<_LMR::GridEntity*> _upperEntities;

@@ -42,10 +42,18 @@ void StackHintButton::OnClick() {
 void StackHintButton::OnAnswer(StackHints::Answer answer) {
     switch (answer) {
         case StackHints::Answer::Shown:
-        case StackHints::Answer::NotPlaying: Quiet(); break;
-        case StackHints::Answer::NoWinningTap: Say(kNoWinningTapText, true, -1.0f); break;
-        case StackHints::Answer::NotEnoughMoney: Say(kNotEnoughMoneyText, false, messageSeconds); break;
-        case StackHints::Answer::NotFound: Say(kNotFoundText, false, messageSeconds); break;
+        case StackHints::Answer::NotPlaying:
+            Quiet();
+            break;
+        case StackHints::Answer::NoWinningTap:
+            Say(kNoWinningTapText, true, -1.0f);
+            break;
+        case StackHints::Answer::NotEnoughMoney:
+            Say(kNotEnoughMoneyText, false, messageSeconds);
+            break;
+        case StackHints::Answer::NotFound:
+            Say(kNotFoundText, false, messageSeconds);
+            break;
     }
 }
 

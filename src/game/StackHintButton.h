@@ -33,7 +33,7 @@ public:
     engine::Ref<engine::Button> button;
     engine::Ref<engine::Text> badge;
     engine::Ref<engine::GameObject> badgeCoin;  // beside the badge while it shows the price
-    engine::Ref<engine::GameObject> message;  // shown with an answer that shows no tap
+    engine::Ref<engine::GameObject> message;    // shown with an answer that shows no tap
     engine::Ref<engine::Text> messageText;
     engine::Ref<engine::GameObject> restart;  // inside the message: shown when no tap can win
     float messageSeconds = 2.5f;

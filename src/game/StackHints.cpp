@@ -1,10 +1,10 @@
 #include "game/StackHints.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/PrefsStore.h"
 #include "framework/data/GridLevelPartData.h"
 #include "framework/feedback/UIFlyingObjController.h"
-#include "engine/core/GameObject.h"
 #include "framework/level/GameManager.h"
 #include "framework/level/GridLevelController.h"
 #include "framework/level/LevelController.h"
@@ -81,10 +81,14 @@ StackHints::Answer StackHints::RequestHint() {
         return Tell(Answer::NotPlaying);
     const stack_rules::Hint hint = _hints.Next();
     switch (hint.kind) {
-        case stack_rules::HintKind::Over: return Tell(Answer::NotPlaying);
-        case stack_rules::HintKind::NoWinningTap: return Tell(Answer::NoWinningTap);
-        case stack_rules::HintKind::NotFound: return Tell(Answer::NotFound);
-        case stack_rules::HintKind::Tap: break;
+        case stack_rules::HintKind::Over:
+            return Tell(Answer::NotPlaying);
+        case stack_rules::HintKind::NoWinningTap:
+            return Tell(Answer::NoWinningTap);
+        case stack_rules::HintKind::NotFound:
+            return Tell(Answer::NotFound);
+        case stack_rules::HintKind::Tap:
+            break;
     }
     TutoFinger* finger = hand.Get();
     const engine::Int2 cell{hint.tap.x, hint.tap.y};

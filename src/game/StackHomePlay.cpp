@@ -11,5 +11,6 @@ void StackHomePlay::OnDisable() {
 }
 
 void StackHomePlay::OnStartPlaying() {
-    if (auto* loader = GetScene().Service<_LMR::LevelLoader>()) loader->LoadLevel(_LMR::LevelLoader::GlobalLevelIndex());
+    if (auto* loader = GetScene().Service<_LMR::LevelLoader>())
+        loader->LoadLevel(_LMR::LevelLoader::GlobalLevelIndex());
 }

@@ -6,11 +6,11 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/services/Haptics.h"
+#include "framework/data/EntityType.h"
 #include "framework/feedback/FxManager.h"
 #include "framework/feedback/HapticsManager.h"
 #include "framework/feedback/SoundManager.h"
 #include "framework/grid/GridEntity.h"
-#include "framework/data/EntityType.h"
 #include "framework/level/LevelController.h"
 #include "framework/level/LevelLoader.h"
 #include "game/CharacterVisual.h"
@@ -199,8 +199,7 @@ bool StackManager::TryToMatch() {
     const TypeGroup& triple = _groups[static_cast<size_t>(found)];
     for (int k = 0; k < 3; ++k) _currentMatchList.push_back(_currentStackList[static_cast<size_t>(triple.members[k])]);
     // Remove from the back so the earlier indices stay valid.
-    for (int k = 2; k >= 0; --k)
-        _currentStackList.erase(_currentStackList.begin() + triple.members[k]);
+    for (int k = 2; k >= 0; --k) _currentStackList.erase(_currentStackList.begin() + triple.members[k]);
     return true;
 }
 
@@ -236,7 +235,8 @@ engine::Routine StackManager::MatchRoutine() {
 
     for (StackCharacter* character : _currentMatchList) {
         if (auto* sound = GetScene().Service<_LMR::SoundManager>()) sound->PlayMatch();
-        if (auto* haptics = GetScene().Service<_LMR::HapticsManager>()) haptics->PlayPreset(engine::HapticPreset::MediumImpact);
+        if (auto* haptics = GetScene().Service<_LMR::HapticsManager>())
+            haptics->PlayPreset(engine::HapticPreset::MediumImpact);
         character->SetDespawning();
         if (CharacterVisual* visual = character->Visual()) visual->Match();
         --_characterCount;
@@ -257,7 +257,8 @@ engine::Routine StackManager::MatchRoutine() {
     }
 }
 
-engine::Routine StackManager::DespawnRoutine(std::vector<StackCharacter*, engine::RecyclingAllocator<StackCharacter*>> matched) {
+engine::Routine StackManager::DespawnRoutine(
+    std::vector<StackCharacter*, engine::RecyclingAllocator<StackCharacter*>> matched) {
     co_await engine::WaitSeconds{_delayBetweenAnimAndDespawn};
     engine::Transform* dock = _dock ? &_dock->transform() : nullptr;
     for (StackCharacter* character : matched) {

@@ -29,7 +29,8 @@ void StackPlayerController::RefuseBlockedStack(const std::vector<_LMR::GridEntit
         if (auto* character = EntityAs<StackCharacter>(entity))
             if (CharacterVisual* visual = character->Visual()) visual->Angry();
     if (auto* sound = GetScene().Service<StackSoundManager>()) sound->PlayRefused();
-    if (auto* haptics = GetScene().Service<_LMR::HapticsManager>()) haptics->PlayPreset(engine::HapticPreset::SoftImpact);
+    if (auto* haptics = GetScene().Service<_LMR::HapticsManager>())
+        haptics->PlayPreset(engine::HapticPreset::SoftImpact);
 }
 
 namespace {

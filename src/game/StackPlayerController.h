@@ -32,7 +32,9 @@ public:
     // reacted and the board settled its readiness: the taps the game accepted, in order.
     static inline engine::Event<engine::Int2> OnStackSent;
     // How long the tap ray through this camera is.
-    float RayLength(const engine::Camera& camera, const engine::Ray& ray) const { return TapRayLength(camera, ray, MaxDistanceRay()); }
+    float RayLength(const engine::Camera& camera, const engine::Ray& ray) const {
+        return TapRayLength(camera, ray, MaxDistanceRay());
+    }
     // The same for any ray through the camera: as far as the camera sees, and at least `atLeast`.
     static float TapRayLength(const engine::Camera& camera, const engine::Ray& ray, float atLeast);
     // The first tap volume on the interactable layers the ray meets within `length`, or null.

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "engine/core/Scene.h"
+#include "framework/data/EntityType.h"
+#include "framework/data/LevelData.h"
 #include "framework/feedback/FlyingObjSpawner.h"
 #include "framework/feedback/UIFlyingObjController.h"
 #include "framework/grid/Entity.h"
-#include "framework/data/EntityType.h"
 #include "framework/level/LevelController.h"
-#include "framework/data/LevelData.h"
 #include "framework/level/LevelLoader.h"
 #include "game/StackCharacter.h"
 #include "game/StackGridLevelController.h"
@@ -31,9 +31,12 @@ const _LMR::FlyingObjSpawnTweenSettings* StackRewards::SettingsOf(Reward reward)
     const _LMR::UIFlyingObjController* c = counter.Get();
     if (c == nullptr) return nullptr;
     switch (reward) {
-        case Reward::RegularMatch: return c->regularMatchSettings;
-        case Reward::SameColorMatch: return c->sameColorMatchSettings;
-        case Reward::EndWin: return c->endWinMatchSettings;
+        case Reward::RegularMatch:
+            return c->regularMatchSettings;
+        case Reward::SameColorMatch:
+            return c->sameColorMatchSettings;
+        case Reward::EndWin:
+            return c->endWinMatchSettings;
     }
     return nullptr;
 }

@@ -25,7 +25,8 @@ void StackRowWarning::LateUpdate() {
     // From the slot's own colour up to the glow and back, starting at the glow.
     const float t = 0.5f + 0.5f * std::cos(kTwoPi * pulsesPerSecond * (engine::Time::Seconds() - _since));
     for (size_t i = 0; i < slotLooks.size() && i < _ownColors.size(); ++i)
-        if (engine::MeshRenderer* look = slotLooks[i].Get()) look->SetColor(engine::Color::Lerp(_ownColors[i], glowColor, t));
+        if (engine::MeshRenderer* look = slotLooks[i].Get())
+            look->SetColor(engine::Color::Lerp(_ownColors[i], glowColor, t));
 }
 
 void StackRowWarning::OnDisable() {
@@ -37,7 +38,8 @@ void StackRowWarning::SetWarning(bool on) {
     if (on) {
         _since = engine::Time::Seconds();
         _ownColors.clear();
-        for (const auto& ref : slotLooks) _ownColors.push_back(ref.Get() ? ref.Get()->GetColor() : engine::Color::White());
+        for (const auto& ref : slotLooks)
+            _ownColors.push_back(ref.Get() ? ref.Get()->GetColor() : engine::Color::White());
         if (auto* sound = GetScene().Service<StackSoundManager>()) sound->PlayRowWarning();
         if (auto* haptics = GetScene().Service<_LMR::HapticsManager>())
             haptics->PlayPreset(engine::HapticPreset::Warning);

@@ -3,8 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "framework/data/GridLevelPartData.h"
 #include "framework/level/LevelController.h"
-#include "framework/level/PlayerController.h"
 #include "framework/level/LevelLoader.h"
+#include "framework/level/PlayerController.h"
 #include "game/StackCharacter.h"
 #include "game/StackGridCell.h"
 #include "game/StackGridManager.h"
@@ -15,8 +15,7 @@ void TutoFinger::Start() {
         return;
     }
     const auto* controller = GetScene().Service<_LMR::LevelController>();
-    const auto* part =
-        controller ? _LMR::AsGridPart(controller->CurrentLevelPartData()) : nullptr;
+    const auto* part = controller ? _LMR::AsGridPart(controller->CurrentLevelPartData()) : nullptr;
     const bool teachesACell = part && part->TutorialTap() && PointAt(*part->TutorialTap());
     gameObject().SetActive(teachesACell || _LMR::LevelLoader::GlobalLevelIndex() == 0);
     // Kept while the hand is hidden, so that reloading level 0 brings it back.

@@ -67,8 +67,8 @@ void WallObstacle::SpawnSubWalls(int xPos, int yPos, Direction8 neighboursData) 
 
         const float scale = settings.WallScale();
         parent.SetLocalScale(engine::Vec3(scale));
-        const engine::Vec3 position =
-            transform().Position() + scale * settings.ConvertToPositionOffset(kind, quarter) + settings.PositionOffset();
+        const engine::Vec3 position = transform().Position() + scale * settings.ConvertToPositionOffset(kind, quarter) +
+                                      settings.PositionOffset();
         const engine::Quat rotation = engine::EulerToQuat(WallSettings::ConvertToRotation(kind, quarter));
         engine::GameObject* piece = pool.Spawn(*prefab, position, rotation, &parent);
         if (piece == nullptr) continue;  // the pool has said why

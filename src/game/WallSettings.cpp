@@ -11,14 +11,9 @@ namespace {
 
 constexpr std::array<const char*, 6> kSubWallTypeNames = {"Full",       "Corner", "Vertical",
                                                           "Horizontal", "Inner",  "SpecialCorner"};
-constexpr std::array<const char*, 8> kMaskNames = {"None",
-                                                   "Vertical",
-                                                   "Horizontal",
-                                                   "VerticalHorizontal",
-                                                   "Diagonal",
-                                                   "VerticalDiagonal",
-                                                   "HorizontalDiagonal",
-                                                   "VerticalHorizontalDiagonal"};
+constexpr std::array<const char*, 8> kMaskNames = {
+    "None",     "Vertical",         "Horizontal",         "VerticalHorizontal",
+    "Diagonal", "VerticalDiagonal", "HorizontalDiagonal", "VerticalHorizontalDiagonal"};
 
 [[noreturn]] void ThrowBadQuarter(CornerType subPosition) {
     _LMR::ThrowArgumentOutOfRange("subPosition", static_cast<long long>(subPosition));
@@ -109,20 +104,29 @@ engine::Vec3 WallSettings::ConvertToRotation(SubWallType subWallType, CornerType
     static constexpr float kVertical[4] = {0.0f, 180.0f, 0.0f, 180.0f};
     int quarter = -1;
     switch (subPosition) {
-        case CornerType::TopLeft: quarter = 0; break;
-        case CornerType::TopRight: quarter = 1; break;
-        case CornerType::BottomLeft: quarter = 2; break;
-        case CornerType::BottomRight: quarter = 3; break;
-        case CornerType::None: break;
+        case CornerType::TopLeft:
+            quarter = 0;
+            break;
+        case CornerType::TopRight:
+            quarter = 1;
+            break;
+        case CornerType::BottomLeft:
+            quarter = 2;
+            break;
+        case CornerType::BottomRight:
+            quarter = 3;
+            break;
+        case CornerType::None:
+            break;
     }
     if (quarter < 0) ThrowBadQuarter(subPosition);
-    const float* table = IsCornerType(subWallType)                  ? kCornerLike
+    const float* table = IsCornerType(subWallType)                ? kCornerLike
                          : subWallType == SubWallType::Horizontal ? kHorizontal
                                                                   : kVertical;
     return {0.0f, table[quarter], 0.0f};
 }
 
 void WallSettings::ReportUnknownPrefab(SubWallType type, const std::string& name) const {
-    engine::Log::Error(fmt::format("Wall settings '{}': no prefab named '{}' for the {} piece", Name(), name,
-                                   ToString(type)));
+    engine::Log::Error(
+        fmt::format("Wall settings '{}': no prefab named '{}' for the {} piece", Name(), name, ToString(type)));
 }

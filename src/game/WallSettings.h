@@ -10,8 +10,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/OrderedMap.h"
-#include "framework/grid/CornerType.h"
 #include "framework/data/DataAsset.h"
+#include "framework/grid/CornerType.h"
 
 namespace engine {
 struct Prefab;
@@ -38,9 +38,9 @@ constexpr VerticalHorizontalDiagonal operator|(VerticalHorizontalDiagonal a, Ver
     return static_cast<VerticalHorizontalDiagonal>(static_cast<int>(a) | static_cast<int>(b));
 }
 
-constexpr std::array<SubWallType, 6> kAllSubWallTypes = {SubWallType::Full,       SubWallType::Corner,
-                                                         SubWallType::Vertical,   SubWallType::Horizontal,
-                                                         SubWallType::Inner,      SubWallType::SpecialCorner};
+constexpr std::array<SubWallType, 6> kAllSubWallTypes = {SubWallType::Full,     SubWallType::Corner,
+                                                         SubWallType::Vertical, SubWallType::Horizontal,
+                                                         SubWallType::Inner,    SubWallType::SpecialCorner};
 constexpr std::array<VerticalHorizontalDiagonal, 8> kAllNeighbourMasks = {
     VerticalHorizontalDiagonal::None,
     VerticalHorizontalDiagonal::Vertical,

@@ -1,8 +1,8 @@
 #include "game/WallSettingsLoader.h"
 
-#include <fmt/format.h>
-
 #include <stdexcept>
+
+#include <fmt/format.h>
 
 using _LMR::AssetMessages;
 using _LMR::JsonObject;
@@ -69,15 +69,14 @@ bool ParseMask(const json& value, VerticalHorizontalDiagonal& out, std::string& 
     try {
         out = NeighbourMaskFromString(text);
         return true;
-    } catch (const std::out_of_range&) {
-    }
+    } catch (const std::out_of_range&) {}
     // An object's keys are always strings, so "5" reads as the mask 5.
     if (!text.empty() && text.size() == 1 && text[0] >= '0' && text[0] <= '7') {
         out = static_cast<VerticalHorizontalDiagonal>(text[0] - '0');
         return true;
     }
-    reason = fmt::format("'{}' is not a neighbour mask (None, Vertical, Horizontal, ..., VerticalHorizontalDiagonal)",
-                         text);
+    reason =
+        fmt::format("'{}' is not a neighbour mask (None, Vertical, Horizontal, ..., VerticalHorizontalDiagonal)", text);
     return false;
 }
 

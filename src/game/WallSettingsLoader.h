@@ -32,8 +32,7 @@ public:
     // The asset wall_settings/<name>.json of source; nullptr when it cannot be read or has an error.
     static std::unique_ptr<WallSettings> Load(const _LMR::AssetSource& source, std::string_view name,
                                               _LMR::AssetMessages& messages);
-    static std::unique_ptr<WallSettings> Load(const _LMR::AssetSource& source,
-                                              std::string_view name = kDefaultName);
+    static std::unique_ptr<WallSettings> Load(const _LMR::AssetSource& source, std::string_view name = kDefaultName);
 
     static std::unique_ptr<WallSettings> Parse(_LMR::JsonObject& json, std::string name);
 };

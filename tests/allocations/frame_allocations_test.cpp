@@ -8,9 +8,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <new>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/prefs/PrefsStore.h"
 #include "framework/feedback/UIFlyingObjController.h"

@@ -14,7 +14,8 @@ app::ParseResult Parse(std::vector<const char*> args) {
 }  // namespace
 
 TEST(CommandLineTest, HeadlessRunWithLevelTapsAndReport) {
-    auto r = Parse({"--headless", "--level", "3", "--taps", "1,0 2,-1  0,4", "--report", "-", "--seed", "7", "--strict"});
+    auto r =
+        Parse({"--headless", "--level", "3", "--taps", "1,0 2,-1  0,4", "--report", "-", "--seed", "7", "--strict"});
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_TRUE(r.options.headless);
     EXPECT_TRUE(r.options.strict);

@@ -1,3 +1,5 @@
+#include "app/Headless.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -5,7 +7,6 @@
 #include <string>
 
 #include "app/CommandLine.h"
-#include "app/Headless.h"
 #include "engine/core/ProcessState.h"
 
 namespace {

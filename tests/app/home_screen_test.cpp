@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "app/GameUiBuilder.h"
+#include "app/HomeUiBuilder.h"
+#include "app/MoneyCounterBuilder.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/PrefsStore.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -19,25 +23,21 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RecyclingListView.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RecyclingListView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiObjects.h"
-#include "app/MoneyCounterBuilder.h"
-#include "framework/feedback/UIFlyingObjController.h"
 #include "framework/data/LevelData.h"
 #include "framework/data/LevelDataContainer.h"
+#include "framework/feedback/UIFlyingObjController.h"
+#include "framework/level/LevelCompletion.h"
 #include "framework/level/LevelLoader.h"
 #include "framework/level/RandomManager.h"
-#include "app/GameUiBuilder.h"
 #include "framework/ui/HomeCellView.h"
 #include "framework/ui/HomeHowToPlayMenu.h"
-#include "framework/level/LevelCompletion.h"
-#include "engine/prefs/PrefsStore.h"
 #include "framework/ui/HomeLevelLabel.h"
 #include "framework/ui/HomeLevelSelector.h"
 #include "framework/ui/HomeSprites.h"
-#include "app/HomeUiBuilder.h"
 #include "framework/ui/StartPlayingButton.h"
 #include "framework/ui/UIHomeScreenManager.h"
 #include "framework/ui/UIManager.h"
@@ -47,7 +47,6 @@
 #include "framework/ui/UIPageSelectionController.h"
 #include "framework/ui/UIPageSelector.h"
 #include "framework/ui/UIPageSlide.h"
-#include "engine/prefs/PrefsStore.h"
 
 using namespace _LMR;
 using engine::Vec2;
@@ -102,8 +101,8 @@ protected:
         canvas->gameObject().AddComponent<UIManager>();
         events = scene.CreateObject("EventSystem")->AddComponent<engine::EventSystem>();
         home = engine::CreateStretchedUiObject(scene, "Home", &canvas->transform());
-        engine::RectTransform* area = engine::CreateUiObject(scene, "Pages", &home->transform(), Vec2(0, 0.2f), Vec2(1, 1),
-                                                             Vec2(0.5f), Vec2(0), Vec2(0));
+        engine::RectTransform* area = engine::CreateUiObject(scene, "Pages", &home->transform(), Vec2(0, 0.2f),
+                                                             Vec2(1, 1), Vec2(0.5f), Vec2(0), Vec2(0));
         for (const char* name : {"A", "B", "C"}) pages.push_back(MakeSlide(name, area->transform()));
         pages[0]->hideOnAwake = false;  // the default page
         outsider = MakeSlide("Outsider", canvas->transform());
@@ -129,8 +128,8 @@ protected:
                                                              anchor, anchor, Vec2(0.5f), Vec2(0), Vec2(200, 160));
         rect->gameObject().AddComponent<engine::Image>();
         rect->gameObject().AddComponent<engine::Button>();
-        engine::RectTransform* icon =
-            engine::CreateUiObject(scene, "Icon", &rect->transform(), Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(80));
+        engine::RectTransform* icon = engine::CreateUiObject(scene, "Icon", &rect->transform(), Vec2(0.5f), Vec2(0.5f),
+                                                             Vec2(0.5f), Vec2(0), Vec2(80));
         engine::RectTransform* label = engine::CreateStretchedUiObject(scene, "Label", &rect->transform());
         engine::RectTransform* highlight = engine::CreateStretchedUiObject(scene, "Highlight", &rect->transform());
         auto* selector = rect->gameObject().AddComponent<UIPageSelector>();
@@ -318,8 +317,8 @@ protected:
         menu = MakePage<TestMenu>("Menu", canvas->transform());
         for (int i = 0; i < 3; ++i) {
             auto* page = MakePage<UIPageFadeWithButton>("Card" + std::to_string(i), menu->transform());
-            engine::RectTransform* rect = engine::CreateUiObject(scene, "Next", &page->transform(), Vec2(0.5f), Vec2(0.5f),
-                                                                 Vec2(0.5f), Vec2(0), Vec2(300, 160));
+            engine::RectTransform* rect = engine::CreateUiObject(scene, "Next", &page->transform(), Vec2(0.5f),
+                                                                 Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(300, 160));
             rect->gameObject().AddComponent<engine::Image>();
             page->button = rect->gameObject().AddComponent<engine::Button>();
             cards.push_back(page);
@@ -400,7 +399,8 @@ TEST_F(MultiPageMenuTest, ACardPressedAfterTheMenuIsDestroyedReachesNothing) {
 class BuiltHomeTest : public HomeTestBase {
 protected:
     void Build(int levelCount = 3, bool withLoader = false, bool withMoney = false) {
-        for (int i = 0; i < levelCount; ++i) levels.push_back(std::make_unique<LevelData>("Level" + std::to_string(i + 1)));
+        for (int i = 0; i < levelCount; ++i)
+            levels.push_back(std::make_unique<LevelData>("Level" + std::to_string(i + 1)));
         for (const auto& level : levels) container.levels.push_back(level.get());
         if (withLoader) {
             scene.CreateObject("RandomManager")->AddComponent<RandomManager>();
@@ -442,7 +442,8 @@ TEST_F(BuiltHomeTest, TheHomeScreenOpensOnThePlayPageWithItsSelectorHighlighted)
     EXPECT_TRUE(home.selectors[1]->IsSelected());
     EXPECT_FALSE(home.selectors[0]->IsSelected());
     EXPECT_FALSE(home.selectors[2]->IsSelected());
-    EXPECT_EQ(home.selectors[1]->GetComponent<engine::RectTransform>()->SizeDelta(), HomeUiLayout{}.selectorSelectedSize);
+    EXPECT_EQ(home.selectors[1]->GetComponent<engine::RectTransform>()->SizeDelta(),
+              HomeUiLayout{}.selectorSelectedSize);
     EXPECT_EQ(home.selectors[1]->text->transform().LocalScale(), engine::Vec3(1.0f)) << "its label shows";
     EXPECT_EQ(home.selectors[0]->text->transform().LocalScale(), engine::Vec3(0.0f));
     EXPECT_EQ(home.levelLabel->text->GetText(), "Level 1");
@@ -606,8 +607,8 @@ TEST_P(HomeLayoutTest, EverythingFitsThePortraitScreenAndEveryTargetIsLargeEnoug
     const engine::Rect counter = RectOf(*money.controller);
     EXPECT_TRUE(Inside(counter, screen));
     EXPECT_FALSE(Overlap(counter, list)) << "the money counter never covers the list";
-    for (const engine::GameObject* title : {ui.homePage->gameObject().GetScene().Find("GameTitle"),
-                                           ui.homePage->gameObject().GetScene().Find("Title")}) {
+    for (const engine::GameObject* title :
+         {ui.homePage->gameObject().GetScene().Find("GameTitle"), ui.homePage->gameObject().GetScene().Find("Title")}) {
         ASSERT_NE(title, nullptr);
         const engine::Rect r = title->GetComponent<engine::RectTransform>()->ScreenRect();
         EXPECT_TRUE(Inside(r, screen)) << title->Name();

@@ -2,6 +2,8 @@
 // components the game expects, character types differ by colour and emblem, blocked figures look
 // inactive, effects go back to the pool by themselves, and prefabs.json falls back to defaults with
 // a message naming the file and field whenever something is missing or wrong.
+#include "app/Prefabs.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include <vector>
 
 #include "app/PrefabConfig.h"
-#include "app/Prefabs.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
@@ -425,11 +426,12 @@ TEST_P(PrefabConfigFallbackTest, LogsTheFileAndFieldAndKeepsADefault) {
     const bool logged = std::any_of(log.Lines().begin(), log.Lines().end(), [&](const engine::LogLine& line) {
         return line.level == c.level && line.text.rfind(c.message, 0) == 0;
     });
-    EXPECT_TRUE(logged) << c.message << " not among:\n" << [&] {
-        std::string all;
-        for (const auto& line : log.Lines()) all += line.text + "\n";
-        return all;
-    }();
+    EXPECT_TRUE(logged) << c.message << " not among:\n"
+                        << [&] {
+                               std::string all;
+                               for (const auto& line : log.Lines()) all += line.text + "\n";
+                               return all;
+                           }();
     EXPECT_TRUE(c.kept(config));
 }
 
@@ -438,18 +440,23 @@ const char* const kMinimal = R"({ "character": { "figureScale": [0.5, 0.5, 0.5] 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrefabConfigFallbackTest,
     ::testing::Values(
-        FallbackCase{"MissingField", kMinimal, LogLevel::Warning, "prefabs.json: character.speed: missing; using 6",
-                     [](const PrefabConfig& c) { return c.character.speed == 6.0f && c.character.figureScale == Vec3(0.5f); }},
-        FallbackCase{"MissingSection", kMinimal, LogLevel::Warning, "prefabs.json: cell: missing; using the default values",
+        FallbackCase{
+            "MissingField", kMinimal, LogLevel::Warning, "prefabs.json: character.speed: missing; using 6",
+            [](const PrefabConfig& c) { return c.character.speed == 6.0f && c.character.figureScale == Vec3(0.5f); }},
+        FallbackCase{"MissingSection", kMinimal, LogLevel::Warning,
+                     "prefabs.json: cell: missing; using the default values",
                      [](const PrefabConfig& c) { return c.cell.tileSize == app::CellPrefabValues{}.tileSize; }},
         FallbackCase{"WrongType", R"({ "character": { "speed": "fast" } })", LogLevel::Error,
                      "prefabs.json: character.speed: expected a number, found \"fast\"",
                      [](const PrefabConfig& c) { return c.character.speed == 6.0f; }},
-        FallbackCase{"BadColour", R"({ "box": { "color": "#12" } })", LogLevel::Error, "prefabs.json: box.color: expected",
+        FallbackCase{"BadColour", R"({ "box": { "color": "#12" } })", LogLevel::Error,
+                     "prefabs.json: box.color: expected",
                      [](const PrefabConfig& c) { return c.box.color == app::BoxPrefabValues{}.color; }},
-        FallbackCase{"UnknownEmblem", R"({ "box": { "emblem": "Comet" } })", LogLevel::Error, "prefabs.json: box.emblem: expected",
+        FallbackCase{"UnknownEmblem", R"({ "box": { "emblem": "Comet" } })", LogLevel::Error,
+                     "prefabs.json: box.emblem: expected",
                      [](const PrefabConfig& c) { return c.box.emblem == engine::Emblem::Bars; }},
-        FallbackCase{"NegativeDuration", R"({ "animation": { "open": { "duration": -1, "squash": 0.2 } } })", LogLevel::Error,
+        FallbackCase{"NegativeDuration", R"({ "animation": { "open": { "duration": -1, "squash": 0.2 } } })",
+                     LogLevel::Error,
                      "prefabs.json: animation.open.duration: must not be negative, found -1; using 0.32",
                      [](const PrefabConfig& c) { return c.animation.openDuration == 0.32f; }},
         FallbackCase{"MisspeltField", R"({ "pipe": { "radiuss": 0.5 } })", LogLevel::Warning,
@@ -465,7 +472,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "prefabs.json: effects.Walk.lifetime: missing; using [0.3, 0.5]",
                      [](const PrefabConfig& c) { return c.effects.at("Walk").particles.startLifetimeMax == 0.5f; }},
         FallbackCase{"MissingTypeEmblem", R"({ "character": { "types": { "Red": { "color": "#FF0000" } } } })",
-                     LogLevel::Warning, "prefabs.json: character.types.Red.emblem: missing; using an emblem no other type wears",
+                     LogLevel::Warning,
+                     "prefabs.json: character.types.Red.emblem: missing; using an emblem no other type wears",
                      [](const PrefabConfig& c) {
                          const auto* red = engine::Lookup(c.character.types, "Red");
                          return red && red->color == Color(1, 0, 0, 1) && !red->emblem;
@@ -483,7 +491,8 @@ TEST(PrefabConfigTest, AMissingFileGivesTheDefaultsWithAWarning) {
     ASSERT_FALSE(log.Lines().empty());
     EXPECT_NE(log.Lines().front().text.find("prefabs.json: cannot be read"), std::string::npos);
     EXPECT_EQ(config.character.speed, 6.0f);
-    for (const char* name : {"Box_Explosion", "Pipe_Spawn", "Walk", "Poof"}) EXPECT_EQ(config.effects.count(name), 1u) << name;
+    for (const char* name : {"Box_Explosion", "Pipe_Spawn", "Walk", "Poof"})
+        EXPECT_EQ(config.effects.count(name), 1u) << name;
 }
 
 TEST(PrefabConfigTest, ColoursReadAsHexOrLists) {
@@ -494,8 +503,8 @@ TEST(PrefabConfigTest, ColoursReadAsHexOrLists) {
     EXPECT_FLOAT_EQ(c.a, 128.0f / 255.0f);
     EXPECT_TRUE(app::ParseColor(nlohmann::json::array({0.5, 0.25, 1.0}), c));
     EXPECT_EQ(c, Color(0.5f, 0.25f, 1.0f, 1.0f));
-    for (const nlohmann::json& bad : {nlohmann::json("FF8000"), nlohmann::json("#GG0000"), nlohmann::json::array({2, 0, 0}),
-                                      nlohmann::json(3)})
+    for (const nlohmann::json& bad :
+         {nlohmann::json("FF8000"), nlohmann::json("#GG0000"), nlohmann::json::array({2, 0, 0}), nlohmann::json(3)})
         EXPECT_FALSE(app::ParseColor(bad, c)) << bad.dump();
 }
 
@@ -515,8 +524,9 @@ TEST(PrefabLibraryTest, ATypeMissingFromTheFileTakesItsOwnColourAndAFreeEmblem) 
     engine::LogCapture log;
     PrefabLibrary library;
     library.Build(config, types, nullptr, nullptr);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning,
-                             "prefabs.json: character.types.Teal: missing; using the entity type's colour #008080 and the emblem Square"));
+    EXPECT_TRUE(log.Contains(
+        LogLevel::Warning,
+        "prefabs.json: character.types.Teal: missing; using the entity type's colour #008080 and the emblem Square"));
     ASSERT_NE(library.LookOf("Teal"), nullptr);
     EXPECT_EQ(library.LookOf("Teal")->color, teal.color);
     EXPECT_NE(library.LookOf("Teal")->emblem, library.LookOf("Red")->emblem);
@@ -537,7 +547,9 @@ TEST(PrefabLibraryTest, TwoTypesThatLookAlikeAreReported) {
     engine::LogCapture log;
     PrefabLibrary library;
     library.Build(config, types, nullptr, nullptr);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "prefabs.json: character.types.B.emblem: Star is also the emblem of A; every type needs a shape of its own"));
+    EXPECT_TRUE(log.Contains(
+        LogLevel::Warning,
+        "prefabs.json: character.types.B.emblem: Star is also the emblem of A; every type needs a shape of its own"));
 }
 
 }  // namespace prefabs_test

@@ -43,7 +43,8 @@ TEST(SceneValuesTest, BadFieldsAreNamedAndKeepTheirBuiltInValue) {
     EXPECT_TRUE(v.palettes.empty());
     EXPECT_EQ(v.hintPrice, 150);
     EXPECT_EQ(capture.Count(LogLevel::Error), 5);
-    for (const char* field : {"slotRow.count", "slotRow.spacing", "palettes.list[0].skyTop", "sounds.music", "hints.price"}) {
+    for (const char* field :
+         {"slotRow.count", "slotRow.spacing", "palettes.list[0].skyTop", "sounds.music", "hints.price"}) {
         bool named = false;
         for (const auto& line : capture.Lines()) named |= line.text.find(path + ": " + field) != std::string::npos;
         EXPECT_TRUE(named) << field;
@@ -75,7 +76,8 @@ TEST(SceneValuesTest, MisspeltFieldsAreWarnedAboutAndTheRestStillReads) {
     EXPECT_EQ(capture.Count(LogLevel::Warning), 3);
     for (const char* field : {"slotRow.spacnig", "camra", "palettes.list[0].sun"}) {
         bool named = false;
-        for (const auto& line : capture.Lines()) named |= line.text.find(path + ": " + field + ": unknown field") != std::string::npos;
+        for (const auto& line : capture.Lines())
+            named |= line.text.find(path + ": " + field + ": unknown field") != std::string::npos;
         EXPECT_TRUE(named) << field;
     }
 }

@@ -6,8 +6,6 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
 #define STBI_ONLY_PNG
-#include <stb/stb_image.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -15,6 +13,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <stb/stb_image.h>
 
 #include "framework/ui/HomeSprites.h"
 #include "framework/ui/UiSprites.h"
@@ -40,26 +40,22 @@ struct Expected {
 const std::vector<Expected>& ExpectedSprites() {
     static const std::vector<Expected> all = [] {
         std::vector<Expected> list = {
-            {UiSprites::kRoundedPanel, 256, 256, Look::WhiteShape},
-            {UiSprites::kPill, 512, 128, Look::WhiteShape},
-            {UiSprites::kCircle, 256, 256, Look::WhiteShape},
-            {HomeSprites::kCell, 512, 152, Look::GreyCard},
-            {HomeSprites::kCellSelected, 512, 152, Look::GreyCard},
-            {HomeSprites::kCellRim, 512, 152, Look::WhiteShape},
-            {UiSprites::kConfettiPattern, 256, 256, Look::Pattern},
-            {HomeSprites::kCoin, 128, 128, Look::Picture},
+            {UiSprites::kRoundedPanel, 256, 256, Look::WhiteShape}, {UiSprites::kPill, 512, 128, Look::WhiteShape},
+            {UiSprites::kCircle, 256, 256, Look::WhiteShape},       {HomeSprites::kCell, 512, 152, Look::GreyCard},
+            {HomeSprites::kCellSelected, 512, 152, Look::GreyCard}, {HomeSprites::kCellRim, 512, 152, Look::WhiteShape},
+            {UiSprites::kConfettiPattern, 256, 256, Look::Pattern}, {HomeSprites::kCoin, 128, 128, Look::Picture},
         };
-        for (const char* icon : {UiSprites::kIconSettings, UiSprites::kIconRestart, UiSprites::kIconHome,
-                                 UiSprites::kIconClose, UiSprites::kIconMusic, UiSprites::kIconSound,
-                                 UiSprites::kIconHapticsOn, UiSprites::kIconHapticsOff, UiSprites::kIconHardLevel,
-                                 UiSprites::kIconArrowUp, HomeSprites::kIconLevels, HomeSprites::kIconPlay,
-                                 HomeSprites::kIconRules, UiSprites::kIconHint})
+        for (const char* icon :
+             {UiSprites::kIconSettings, UiSprites::kIconRestart, UiSprites::kIconHome, UiSprites::kIconClose,
+              UiSprites::kIconMusic, UiSprites::kIconSound, UiSprites::kIconHapticsOn, UiSprites::kIconHapticsOff,
+              UiSprites::kIconHardLevel, UiSprites::kIconArrowUp, HomeSprites::kIconLevels, HomeSprites::kIconPlay,
+              HomeSprites::kIconRules, UiSprites::kIconHint})
             list.push_back({icon, 128, 128, Look::WhiteIcon});
-        for (const char* picture : {UiSprites::kWinPictureTrophy, UiSprites::kWinPictureCrown,
-                                    UiSprites::kWinPictureMedal, UiSprites::kWinPictureStars, UiSprites::kWinEmojiHappy,
-                                    UiSprites::kWinEmojiCool, UiSprites::kWinEmojiLove, UiSprites::kWinEmojiWow,
-                                    UiSprites::kLosePicture, HomeSprites::kRulesTap, HomeSprites::kRulesMatch,
-                                    HomeSprites::kRulesBox, HomeSprites::kRulesPipe, HomeSprites::kRulesWall})
+        for (const char* picture :
+             {UiSprites::kWinPictureTrophy, UiSprites::kWinPictureCrown, UiSprites::kWinPictureMedal,
+              UiSprites::kWinPictureStars, UiSprites::kWinEmojiHappy, UiSprites::kWinEmojiCool,
+              UiSprites::kWinEmojiLove, UiSprites::kWinEmojiWow, UiSprites::kLosePicture, HomeSprites::kRulesTap,
+              HomeSprites::kRulesMatch, HomeSprites::kRulesBox, HomeSprites::kRulesPipe, HomeSprites::kRulesWall})
             list.push_back({picture, 256, 256, Look::Picture});
         return list;
     }();
@@ -117,7 +113,8 @@ void OpaqueExtent(const Picture& pic, float& wide, float& high) {
     int x0 = pic.width, y0 = pic.height, x1 = -1, y1 = -1;
     for (int y = 0; y < pic.height; ++y)
         for (int x = 0; x < pic.width; ++x)
-            if (pic.At(x, y)[3] > 127) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            if (pic.At(x, y)[3] > 127)
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
     wide = x1 < x0 ? 0.0f : static_cast<float>(x1 - x0 + 1) / pic.width;
     high = y1 < y0 ? 0.0f : static_cast<float>(y1 - y0 + 1) / pic.height;
 }
@@ -139,9 +136,9 @@ TEST(SpritesTest, EveryNameTheInterfaceAsksForHasAPictureThatDecodesWithSomethin
         EXPECT_GT(pic.width, 0);
         EXPECT_TRUE(pic.Any([](const uint8_t* p) { return p[3] == 255; })) << "nothing fully visible";
         // Every listed name is also checked for its size and look below.
-        EXPECT_TRUE(std::any_of(ExpectedSprites().begin(), ExpectedSprites().end(),
-                                [&](const Expected& e) { return e.name == name; }))
-            << "no expected size and look for this picture";
+        EXPECT_TRUE(std::any_of(ExpectedSprites().begin(), ExpectedSprites().end(), [&](const Expected& e) {
+            return e.name == name;
+        })) << "no expected size and look for this picture";
     }
 }
 
@@ -159,10 +156,12 @@ TEST(SpritesTest, EachPictureHasTheSizeAndTheLookOfItsUse) {
             case Look::WhiteIcon:
             case Look::WhiteShape:
                 // Tinting multiplies: anything not white would come out darker than the tint.
-                EXPECT_TRUE(pic.All([](const uint8_t* p) { return !Opaque(p) || White(p); })) << "not white where visible";
+                EXPECT_TRUE(pic.All([](const uint8_t* p) { return !Opaque(p) || White(p); }))
+                    << "not white where visible";
                 break;
             case Look::GreyCard:
-                EXPECT_TRUE(pic.All([](const uint8_t* p) { return !Opaque(p) || Grey(p); })) << "a colour in a tinted card";
+                EXPECT_TRUE(pic.All([](const uint8_t* p) { return !Opaque(p) || Grey(p); }))
+                    << "a colour in a tinted card";
                 break;
             case Look::Picture:
             case Look::Pattern:

@@ -13,6 +13,7 @@
 
 #include <fmt/format.h>
 
+#include "app/GameUiBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/ui/Button.h"
@@ -25,16 +26,16 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "framework/feedback/HapticsManager.h"
-#include "framework/feedback/SoundManager.h"
-#include "framework/level/PlayerController.h"
-#include "framework/level/LevelController.h"
 #include "framework/data/LevelData.h"
 #include "framework/data/LevelDataContainer.h"
+#include "framework/feedback/HapticsManager.h"
+#include "framework/feedback/SoundManager.h"
+#include "framework/level/LevelController.h"
 #include "framework/level/LevelLoader.h"
+#include "framework/level/PlayerController.h"
 #include "framework/level/RandomManager.h"
+#include "framework/support/UiTestKit.h"
 #include "framework/ui/CallbackButtons.h"
-#include "app/GameUiBuilder.h"
 #include "framework/ui/HardLevelAnnouncerUI.h"
 #include "framework/ui/HomeSprites.h"
 #include "framework/ui/ParametersPopUp.h"
@@ -45,7 +46,6 @@
 #include "framework/ui/UIPageFade.h"
 #include "framework/ui/UiSprites.h"
 #include "framework/ui/WinEmoji.h"
-#include "framework/support/UiTestKit.h"
 
 using namespace _LMR;
 using engine::Rect;
@@ -127,8 +127,8 @@ TEST_P(GameUiLayoutTest, EveryControlIsAtLeastAFingerWideAndNoneOverlapsAnotherO
         for (size_t i = 0; i < list.size(); ++i)
             for (size_t j = i + 1; j < list.size(); ++j) {
                 const Rect a = RectOf(list[i]), b = RectOf(list[j]);
-                const bool overlap = a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
-                                     b.y < a.y + a.height;
+                const bool overlap =
+                    a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
                 EXPECT_FALSE(overlap) << layer << ": " << list[i]->gameObject().Name() << " and "
                                       << list[j]->gameObject().Name();
             }
@@ -211,8 +211,10 @@ TEST_P(GameUiLayoutTest, EveryPictureIsOneTheProjectDraws) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, GameUiLayoutTest,
-                         ::testing::Values(Screen{"Ratio9x16", {1080.0f, 1920.0f}}, Screen{"Ratio9x18", {720.0f, 1440.0f}},
-                                           Screen{"Ratio9x19_5", {1170.0f, 2532.0f}}, Screen{"Ratio9x20", {1080.0f, 2400.0f}},
+                         ::testing::Values(Screen{"Ratio9x16", {1080.0f, 1920.0f}},
+                                           Screen{"Ratio9x18", {720.0f, 1440.0f}},
+                                           Screen{"Ratio9x19_5", {1170.0f, 2532.0f}},
+                                           Screen{"Ratio9x20", {1080.0f, 2400.0f}},
                                            Screen{"Ratio9x21", {1440.0f, 3360.0f}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -257,7 +259,8 @@ protected:
         return page->IsVisible() && page->GetCanvasGroup()->Alpha() == 1.0f && page->GetCanvasGroup()->Interactable();
     }
     static bool Gone(const UIPage* page) {
-        return !page->IsVisible() && page->GetCanvasGroup()->Alpha() == 0.0f && !page->GetCanvasGroup()->BlocksRaycasts();
+        return !page->IsVisible() && page->GetCanvasGroup()->Alpha() == 0.0f &&
+               !page->GetCanvasGroup()->BlocksRaycasts();
     }
     void WinEveryPart() {
         for (int p = 0; p < 3; ++p) {
@@ -277,8 +280,8 @@ protected:
 TEST_F(GameUiFlowTest, TheGameStartsOnThePlayScreenWithTheSavedLevelAndItsDots) {
     EXPECT_EQ(GameManager::CurrentState(), GameState::InGame);
     EXPECT_TRUE(Shown(ui.inGamePage));
-    for (UIPage* page : {static_cast<UIPage*>(ui.homePage), static_cast<UIPage*>(ui.endWinPage),
-                         static_cast<UIPage*>(ui.endLosePage)})
+    for (UIPage* page :
+         {static_cast<UIPage*>(ui.homePage), static_cast<UIPage*>(ui.endWinPage), static_cast<UIPage*>(ui.endLosePage)})
         EXPECT_TRUE(Gone(page)) << page->gameObject().Name();
     EXPECT_EQ(ui.levelNumberText->GetText(), "Level 1");
     EXPECT_FALSE(ui.settingsPopUp->gameObject().ActiveSelf());

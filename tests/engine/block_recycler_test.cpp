@@ -21,7 +21,8 @@ TEST(BlockRecyclerTest, ReservedBlocksAreHandedOutWholeAndApartAndComeBack) {
     // Every block holds its full size without touching another one.
     for (size_t i = 0; i < blocks.size(); ++i) std::memset(blocks[i], static_cast<int>(i), 2048);
     for (size_t i = 0; i < blocks.size(); ++i)
-        for (size_t b = 0; b < 2048; ++b) ASSERT_EQ(blocks[i][b], static_cast<char>(i)) << "block " << i << " byte " << b;
+        for (size_t b = 0; b < 2048; ++b)
+            ASSERT_EQ(blocks[i][b], static_cast<char>(i)) << "block " << i << " byte " << b;
     EXPECT_EQ(std::set<char*>(blocks.begin(), blocks.end()).size(), blocks.size());
 
     for (char* block : blocks) BlockRecycler::Release(block, kBytes);

@@ -1,9 +1,10 @@
 // Perspective camera: screen rays, world-to-screen, matrices, the main camera and the screen size.
+#include "engine/camera/Camera.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "engine/camera/Camera.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Scene.h"
@@ -104,7 +105,8 @@ TEST_F(CameraTest, MatricesAgreeWithWorldToScreenAndMapTheClipRangeToMinusOneToO
     EXPECT_NEAR(clip.w, screen.z, 1e-4f);
 
     // The view matrix takes the camera to the origin and its forward to +z.
-    const Vec3 forwardInView = Vec3(camera->ViewMatrix() * Vec4(camera->transform().Position() + camera->transform().Forward(), 1));
+    const Vec3 forwardInView =
+        Vec3(camera->ViewMatrix() * Vec4(camera->transform().Position() + camera->transform().Forward(), 1));
     EXPECT_TRUE(Approximately(forwardInView, Vec3(0, 0, 1)));
 
     const Mat4 projection = camera->ProjectionMatrix();

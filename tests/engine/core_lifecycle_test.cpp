@@ -45,8 +45,8 @@ TEST_F(LifecycleTest, SceneBuildAwakesEveryComponentBeforeEnablingAny) {
     scene.CreateObject("b")->AddComponent<Recorder>("b");
     FrameLoop loop(scene, clock);
     loop.Step();
-    std::vector<std::string> expected = {"a.Awake",  "b.Awake",  "a.OnEnable", "b.OnEnable",   "a.Start",
-                                         "b.Start",  "a.Update", "b.Update",   "a.LateUpdate", "b.LateUpdate"};
+    std::vector<std::string> expected = {"a.Awake", "b.Awake",  "a.OnEnable", "b.OnEnable",   "a.Start",
+                                         "b.Start", "a.Update", "b.Update",   "a.LateUpdate", "b.LateUpdate"};
     EXPECT_EQ(g_calls, expected);
 }
 
@@ -96,7 +96,8 @@ TEST_F(LifecycleTest, FramePhasesRunInOrder) {
     loop.Step();
     order.clear();
     loop.Step();
-    EXPECT_EQ(order, (std::vector<std::string>{"input", "update", "routine", "tweens", "late", "render", "endOfFrame", "destroy"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"input", "update", "routine", "tweens", "late", "render", "endOfFrame",
+                                               "destroy"}));
 }
 
 TEST_F(LifecycleTest, DeactivationDisablesChildrenAndReactivationDoesNotAwakeAgain) {
@@ -179,7 +180,8 @@ TEST_F(LifecycleTest, ObjectPutUnderADestroyedParentGoesWithIt) {
     loop.Step();
     EXPECT_FALSE(moverRef);
     EXPECT_FALSE(createdRef);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"mover.Update", "mover.LateUpdate", "mover.OnDisable", "mover.OnDestroy"}));
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"mover.Update", "mover.LateUpdate", "mover.OnDisable", "mover.OnDestroy"}));
     EXPECT_TRUE(scene.Objects().empty());
 }
 

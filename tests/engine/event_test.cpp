@@ -1,11 +1,12 @@
 // Event dispatch while handlers subscribe, unsubscribe or raise again.
+#include "engine/core/Event.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/Event.h"
 #include "engine/core/ProcessState.h"
 
 using namespace engine;

@@ -1,5 +1,7 @@
 // Keyboard, pointer and touch input injected the way the platform backend does it, applied in the
 // frame loop's Input phase.
+#include "engine/input/Input.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -11,7 +13,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Scene.h"
-#include "engine/input/Input.h"
 
 using namespace engine;
 
@@ -29,7 +30,9 @@ protected:
     void SetUp() override {
         ResetProcessState();
         Input::Install(loop);
-        Input::OnFingerDown.Subscribe([this](const TouchFinger& f) { seen.push_back({"down", f, Time::FrameCount()}); });
+        Input::OnFingerDown.Subscribe([this](const TouchFinger& f) {
+            seen.push_back({"down", f, Time::FrameCount()});
+        });
         Input::OnFingerUp.Subscribe([this](const TouchFinger& f) { seen.push_back({"up", f, Time::FrameCount()}); });
     }
     void TearDown() override { ResetProcessState(); }

@@ -17,8 +17,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RecyclingListView.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RecyclingListView.h"
 #include "engine/ui/UiObjects.h"
 
 using namespace engine;
@@ -61,8 +61,8 @@ protected:
         canvas = CreateCanvas(scene, "Canvas");
         events = scene.CreateObject("EventSystem")->AddComponent<EventSystem>();
         // A 500-unit-tall list across the screen, centred.
-        RectTransform* rt = CreateUiObject(scene, "Levels", &canvas->transform(), Vec2(0, 0.5f), Vec2(1, 0.5f), Vec2(0.5f),
-                                           Vec2(0), Vec2(0, 500));
+        RectTransform* rt = CreateUiObject(scene, "Levels", &canvas->transform(), Vec2(0, 0.5f), Vec2(1, 0.5f),
+                                           Vec2(0.5f), Vec2(0), Vec2(0, 500));
         list = rt->gameObject().AddComponent<RecyclingListView>();
         source = scene.CreateObject("Selector")->AddComponent<NumberSource>();
         source->cellPrefab = &cellPrefab;

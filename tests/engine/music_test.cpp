@@ -24,7 +24,8 @@ json Score(const std::string& sections, const std::string& form, const std::stri
                     "pad": { "instrument": "lead", "octave": 4, "play": "C:4" },
                     "kick": { "instrument": "kick", "play": "x - o -" } )" +
                              voices + R"( },
-        "sections": )" + sections + R"(, "form": )" + form + "}";
+        "sections": )" + sections +
+                             R"(, "form": )" + form + "}";
     return json::parse(text);
 }
 
@@ -58,10 +59,10 @@ TEST(MusicScoreTest, ChordsMelodyAndPatternsBecomeNotesOnTheBeat) {
     EXPECT_EQ(bass[2].pitch, 43);  // G2
     EXPECT_EQ(bass[3].pitch, 48);  // C3
     EXPECT_EQ(bass[3].beats, 1.5);
-    EXPECT_EQ(bass[4].pitch, 45);  // A2 on beat 1 of bar 2
-    EXPECT_EQ(bass[5].pitch, 48);  // its minor third
+    EXPECT_EQ(bass[4].pitch, 45);      // A2 on beat 1 of bar 2
+    EXPECT_EQ(bass[5].pitch, 48);      // its minor third
     EXPECT_EQ(bass[6].pitch, 41 + 7);  // beat 3 is under F: its fifth, C3
-    EXPECT_EQ(bass[7].pitch, 53);  // F3
+    EXPECT_EQ(bass[7].pitch, 53);      // F3
 
     const auto& pad = score.tracks[2].notes;  // whole chords held for the bar; bar 2 takes Am
     ASSERT_EQ(pad.size(), 6u);
@@ -98,18 +99,29 @@ const std::string kForm = R"([{ "section": "A", "voices": ["lead"] }])";
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, MusicScoreFaultTest,
-    ::testing::Values(
-        FaultCase{"NotANote", R"({ "A": { "chords": "C", "melody": "H5:4" } })", kForm, "", "sections.A.melody: \"H5\" is not a note"},
-        FaultCase{"BarTooLong", R"({ "A": { "chords": "C", "melody": "C5:3 D5:2" } })", kForm, "", "bar 1 lasts 5 beats, not 4"},
-        FaultCase{"BarsDisagree", R"({ "A": { "chords": "C | G", "melody": "C5:4" } })", kForm, "", "1 bars, but the chords have 2"},
-        FaultCase{"UnknownChord", R"({ "A": { "chords": "Cdim" } })", kForm, "", "sections.A.chords: \"Cdim\": unknown chord kind"},
-        FaultCase{"EmptyBar", R"({ "A": { "chords": "C | " } })", kForm, "", "bar 2 has no chord"},
-        FaultCase{"UnknownSection", kSections, R"([{ "section": "Z", "voices": [] }])", "", "form[0].section: no section \"Z\""},
-        FaultCase{"UnknownVoice", kSections, R"([{ "section": "A", "voices": ["tuba"] }])", "", "form[0].voices: no voice \"tuba\""},
-        FaultCase{"UnknownInstrument", kSections, kForm, R"(, "x": { "instrument": "harp", "play": "R" })", "voices.x.instrument: no instrument \"harp\""},
-        FaultCase{"UnknownStep", kSections, kForm, R"(, "x": { "instrument": "bass", "play": "R 9" })", "voices.x.play: \"9\" is not a step"},
-        FaultCase{"BadLength", kSections, kForm, R"(, "x": { "instrument": "bass", "play": "R:zero" })", "the length after ':' is not a number"},
-        FaultCase{"GainOutOfRange", kSections, kForm, R"(, "x": { "instrument": "bass", "gain": 9, "play": "R" })", "voices.x.gain: 9 is outside 0..2"}),
+    ::testing::Values(FaultCase{"NotANote", R"({ "A": { "chords": "C", "melody": "H5:4" } })", kForm, "",
+                                "sections.A.melody: \"H5\" is not a note"},
+                      FaultCase{"BarTooLong", R"({ "A": { "chords": "C", "melody": "C5:3 D5:2" } })", kForm, "",
+                                "bar 1 lasts 5 beats, not 4"},
+                      FaultCase{"BarsDisagree", R"({ "A": { "chords": "C | G", "melody": "C5:4" } })", kForm, "",
+                                "1 bars, but the chords have 2"},
+                      FaultCase{"UnknownChord", R"({ "A": { "chords": "Cdim" } })", kForm, "",
+                                "sections.A.chords: \"Cdim\": unknown chord kind"},
+                      FaultCase{"EmptyBar", R"({ "A": { "chords": "C | " } })", kForm, "", "bar 2 has no chord"},
+                      FaultCase{"UnknownSection", kSections, R"([{ "section": "Z", "voices": [] }])", "",
+                                "form[0].section: no section \"Z\""},
+                      FaultCase{"UnknownVoice", kSections, R"([{ "section": "A", "voices": ["tuba"] }])", "",
+                                "form[0].voices: no voice \"tuba\""},
+                      FaultCase{"UnknownInstrument", kSections, kForm,
+                                R"(, "x": { "instrument": "harp", "play": "R" })",
+                                "voices.x.instrument: no instrument \"harp\""},
+                      FaultCase{"UnknownStep", kSections, kForm, R"(, "x": { "instrument": "bass", "play": "R 9" })",
+                                "voices.x.play: \"9\" is not a step"},
+                      FaultCase{"BadLength", kSections, kForm, R"(, "x": { "instrument": "bass", "play": "R:zero" })",
+                                "the length after ':' is not a number"},
+                      FaultCase{"GainOutOfRange", kSections, kForm,
+                                R"(, "x": { "instrument": "bass", "gain": 9, "play": "R" })",
+                                "voices.x.gain: 9 is outside 0..2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MusicScoreTest, RendersTheWholeLoopTheSameEveryTimeAndWhatRingsPastTheEndSoundsAtTheStart) {

@@ -70,7 +70,7 @@ TEST_F(ParticlesTest, ALoopSimulatesOnlyTheSystemsOfItsScene) {
 TEST_F(ParticlesTest, StopNoticeComesOnceTheLastParticleDiesAfterStop) {
     ParticleSystem* fx = AddSystem(Puff(5, 0.45f));
     fx->Settings().looping = true;  // would go on for ever if not stopped
-    loop.Step();                     // frame 1: the burst
+    loop.Step();                    // frame 1: the burst
     ASSERT_EQ(fx->ParticleCount(), 5);
     EXPECT_TRUE(fx->IsPlaying());
 

@@ -1,4 +1,6 @@
 // Ray casts against box colliders: nearest first, layers, distance, state, rotation and scale.
+#include "engine/physics/Physics.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,7 +11,6 @@
 #include "engine/core/ProcessState.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/Physics.h"
 
 using namespace engine;
 
@@ -78,8 +79,8 @@ struct MaskCase {
 };
 
 TEST_F(PhysicsTest, LayerMaskAndMaximumDistanceDecideWhatIsHit) {
-    AddBox("near", {0, 0, 5}, Vec3(1.0f), 3);   // entry at 4.5
-    AddBox("far", {0, 0, 10}, Vec3(1.0f), 5);   // entry at 9.5
+    AddBox("near", {0, 0, 5}, Vec3(1.0f), 3);  // entry at 4.5
+    AddBox("far", {0, 0, 10}, Vec3(1.0f), 5);  // entry at 9.5
     Begin();
 
     const MaskCase cases[] = {
@@ -128,7 +129,8 @@ TEST_F(PhysicsTest, OnlyEnabledCollidersOnActiveObjectsAreHit) {
 
     auto first = [] {
         RaycastHit hit;
-        return Physics::Raycast(AlongZ(), hit, 100.0f, LayerMask::kEverything) ? hit.collider->gameObject().Name() : std::string("none");
+        return Physics::Raycast(AlongZ(), hit, 100.0f, LayerMask::kEverything) ? hit.collider->gameObject().Name()
+                                                                               : std::string("none");
     };
     EXPECT_EQ(first(), "child");
     parent->SetActive(false);  // inactive through its parent

@@ -2,11 +2,6 @@
 // across restarts and kills, and a damaged file is set aside instead of being lost or overwritten.
 #include <gtest/gtest.h>
 
-#include <fmt/format.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +13,11 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
@@ -294,9 +294,10 @@ TEST_F(PrefsInstanceTest, AnInvalidRowIsSkippedWithAWarning) {
     {
         auto db = engine::SqliteDatabase::Open(file, &engine::SqlitePrefsBackend::SetUpSchema);
         ASSERT_NE(db, nullptr);
-        ASSERT_TRUE(db->Exec("INSERT INTO prefs(key, kind, value) VALUES('Broken', 'int', 'seven'), "
-                             "('TooBig', 'int', 9999999999), ('GlobalLevelIndex', 'int', 3)",
-                             "writing test rows"));
+        ASSERT_TRUE(
+            db->Exec("INSERT INTO prefs(key, kind, value) VALUES('Broken', 'int', 'seven'), "
+                     "('TooBig', 'int', 9999999999), ('GlobalLevelIndex', 'int', 3)",
+                     "writing test rows"));
     }
     ASSERT_NE(PrefsStore::OpenFile(file), nullptr);
     PrefsStore& store = PrefsStore::Instance();
@@ -446,10 +447,8 @@ TEST_P(PrefsDamageTest, TheFileIsSetAsideReportedAndTheGameStartsFromDefaults) {
 
     std::vector<fs::path> aside = AsideCopies(dir.Path(), "prefs.db");
     ASSERT_EQ(aside.size(), 1u);
-    if (GetParam().isDirectory)
-        EXPECT_EQ(ReadBytes(aside[0] / "inside.txt"), "keep me");
-    else
-        EXPECT_EQ(ReadBytes(aside[0]), before) << "the damaged file is kept exactly as it was";
+    if (GetParam().isDirectory) EXPECT_EQ(ReadBytes(aside[0] / "inside.txt"), "keep me");
+    else EXPECT_EQ(ReadBytes(aside[0]), before) << "the damaged file is kept exactly as it was";
 
     ASSERT_EQ(log.Count(LogLevel::Error), 1);
     const std::string& line = log.Lines().back().text;
@@ -489,7 +488,9 @@ TEST(PrefsAsideName, CarriesTheUtcTimeAndNeverReplacesAnEarlierCopy) {
 class FailingBackend : public engine::MemoryPrefsBackend {
 public:
     bool fail = false;
-    bool Write(std::string_view key, engine::PrefsValue value) override { return !fail && MemoryPrefsBackend::Write(key, value); }
+    bool Write(std::string_view key, engine::PrefsValue value) override {
+        return !fail && MemoryPrefsBackend::Write(key, value);
+    }
     bool Erase(std::string_view key) override { return !fail && MemoryPrefsBackend::Erase(key); }
     bool EraseAll() override { return !fail && MemoryPrefsBackend::EraseAll(); }
 };
@@ -595,9 +596,12 @@ TEST_P(PrefsReadOnlyTest, IsReadAndKeptAndThePlayerIsTold) {
         check(store.GetInt("GlobalLevelIndex", 0) == 3, "level lost");
         check(store.GetInt("PlayerMoneyAmount", 0) == 999, "money lost");
         check(!store.IsPersistent(), "claims to keep progress");
-        check(log.Count(LogLevel::Error) == 1 && log.Contains(LogLevel::Error, fmt::format(
-                  "The save file \"{}\" is read-only: the game goes on from it, but progress will not be kept.",
-                  file.string())),
+        check(log.Count(LogLevel::Error) == 1 &&
+                  log.Contains(
+                      LogLevel::Error,
+                      fmt::format(
+                          "The save file \"{}\" is read-only: the game goes on from it, but progress will not be kept.",
+                          file.string())),
               "the player is not told exactly once");
         store.SetInt("GlobalLevelIndex", 4);
         check(store.GetInt("GlobalLevelIndex", 0) == 4, "this session's value is not kept");
@@ -615,6 +619,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrefsReadOnlyTest,
                                            ReadOnlyCase{"ReadOnlyFileRollbackJournal", "DELETE", false},
                                            ReadOnlyCase{"ReadOnlyFolder", "WAL", true},
                                            ReadOnlyCase{"ReadOnlyFolderRollbackJournal", "DELETE", true}),
-                         [](const ::testing::TestParamInfo<ReadOnlyCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ReadOnlyCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

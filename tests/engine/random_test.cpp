@@ -1,7 +1,8 @@
+#include "engine/core/Random.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/ProcessState.h"
-#include "engine/core/Random.h"
 
 using namespace engine;
 

@@ -103,7 +103,8 @@ TEST_F(RoutineTest, WaitUntilChecksFromTheNextFrame) {
 TEST_F(RoutineTest, AwaitingAnotherRoutineResumesWhenItEnds) {
     host->StartRoutine(host->Parent());
     loop.StepFrames(3);
-    EXPECT_EQ(host->log, (std::vector<std::string>{"parent:before", "child@3", "parent:after@3", "immediate", "parent:end"}));
+    EXPECT_EQ(host->log,
+              (std::vector<std::string>{"parent:before", "child@3", "parent:after@3", "immediate", "parent:end"}));
 }
 
 TEST_F(RoutineTest, AwaitingAHandle) {

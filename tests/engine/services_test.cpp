@@ -1,9 +1,8 @@
 // The platform services: where the data folder is, reminders, vibrations and analytics reports,
 // through both the desktop backends and the recording ones the game's tests rely on.
-#include <gtest/gtest.h>
+#include "engine/services/Services.h"
 
-#include <nlohmann/json.hpp>
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -17,6 +16,9 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/prefs/PrefsStore.h"
@@ -24,7 +26,6 @@
 #include "engine/services/DesktopAnalytics.h"
 #include "engine/services/DesktopNotifications.h"
 #include "engine/services/Paths.h"
-#include "engine/services/Services.h"
 #include "engine/services/UnavailableNotifications.h"
 #include "support/TempDir.h"
 
@@ -46,16 +47,12 @@ class ScopedEnv {
 public:
     ScopedEnv(const char* name, const char* value) : _name(name) {
         if (const char* old = std::getenv(name)) _old = old;
-        if (value != nullptr)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
+        if (value != nullptr) setenv(name, value, 1);
+        else unsetenv(name);
     }
     ~ScopedEnv() {
-        if (_old)
-            setenv(_name, _old->c_str(), 1);
-        else
-            unsetenv(_name);
+        if (_old) setenv(_name, _old->c_str(), 1);
+        else unsetenv(_name);
     }
 
 private:
@@ -107,10 +104,8 @@ TEST_P(DataFolderTest, ResolvesInOrder) {
     const std::string home = (root / "home").string();
     const std::string env = (root / c.dataDir).string();
     std::string xdg = c.xdg;
-    if (xdg.rfind("rel:", 0) == 0)
-        xdg = xdg.substr(4);
-    else if (!xdg.empty())
-        xdg = (root / xdg).string();
+    if (xdg.rfind("rel:", 0) == 0) xdg = xdg.substr(4);
+    else if (!xdg.empty()) xdg = (root / xdg).string();
     ScopedEnv homeVar("HOME", home.c_str());
     ScopedEnv dataVar(Paths::kDataDirVariable, *c.dataDir != '\0' ? env.c_str() : nullptr);
     ScopedEnv xdgVar("XDG_DATA_HOME", xdg.empty() ? nullptr : xdg.c_str());
@@ -192,7 +187,8 @@ TEST_P(NotificationsContractTest, ScheduledRemindersArePendingSoonestFirst) {
     EXPECT_GT(c, b);
     std::vector<engine::ScheduledNotification> pending = service->Pending();
     ASSERT_EQ(pending.size(), 3u);
-    EXPECT_EQ(pending[0], (engine::ScheduledNotification{b, "Stack Parade", "Your stacks miss you", now + 23.5 * hour}));
+    EXPECT_EQ(pending[0],
+              (engine::ScheduledNotification{b, "Stack Parade", "Your stacks miss you", now + 23.5 * hour}));
     EXPECT_EQ(pending[1], (engine::ScheduledNotification{a, "Stack Parade", "Come back!", now + 47.0 * hour}));
     EXPECT_EQ(pending[2], (engine::ScheduledNotification{c, "Stack Parade", "New levels", now + 70.5 * hour}));
 }
@@ -337,7 +333,7 @@ TEST_F(ServicesTest, DesktopRemindersFallBackToMemoryWhenTheirTableIsForeign) {
 // Vibrations.
 
 TEST(HapticPresetNames, RoundTripEveryPreset) {
-    const char* names[] = {"Selection",   "Success",      "Warning",     "Failure",   "LightImpact",
+    const char* names[] = {"Selection",    "Success",     "Warning",     "Failure",   "LightImpact",
                            "MediumImpact", "HeavyImpact", "RigidImpact", "SoftImpact"};
     ASSERT_EQ(std::size(names), std::size(engine::kAllHapticPresets));
     for (size_t i = 0; i < std::size(names); ++i) {
@@ -367,8 +363,8 @@ TEST_F(ServicesTest, RecordingHapticsRemembersPresetsInOrder) {
     haptics.PlayPreset(HapticPreset::MediumImpact);
     haptics.PlayEmphasis(0.5f, 0.25f);
     haptics.PlayPreset(HapticPreset::LightImpact);
-    EXPECT_EQ(haptics.Presets(),
-              (std::vector<HapticPreset>{HapticPreset::LightImpact, HapticPreset::MediumImpact, HapticPreset::LightImpact}));
+    EXPECT_EQ(haptics.Presets(), (std::vector<HapticPreset>{HapticPreset::LightImpact, HapticPreset::MediumImpact,
+                                                            HapticPreset::LightImpact}));
     ASSERT_EQ(haptics.Calls().size(), 4u);
     EXPECT_EQ(haptics.Calls()[2].kind, engine::RecordingHaptics::Call::Kind::Emphasis);
     EXPECT_EQ(haptics.Calls()[2].amplitude, 0.5f);
@@ -382,8 +378,11 @@ struct EmphasisCase {
 
 TEST_F(ServicesTest, EmphasisIsClampedIntoZeroToOne) {
     const EmphasisCase cases[] = {
-        {0.3f, 0.7f, 0.3f, 0.7f},     {1.5f, -0.2f, 1.0f, 0.0f}, {-3.0f, 9.0f, 0.0f, 1.0f},
-        {0.0f, 1.0f, 0.0f, 1.0f},     {std::numeric_limits<float>::infinity(), 0.5f, 1.0f, 0.5f},
+        {0.3f, 0.7f, 0.3f, 0.7f},
+        {1.5f, -0.2f, 1.0f, 0.0f},
+        {-3.0f, 9.0f, 0.0f, 1.0f},
+        {0.0f, 1.0f, 0.0f, 1.0f},
+        {std::numeric_limits<float>::infinity(), 0.5f, 1.0f, 0.5f},
     };
     engine::RecordingHaptics haptics;
     for (const EmphasisCase& c : cases) haptics.PlayEmphasis(c.amplitude, c.frequency);
@@ -442,8 +441,9 @@ TEST_F(ServicesTest, DesktopAnalyticsAppendsOneJsonLinePerReport) {
     std::vector<std::string> lines = Lines(dir.Path() / "data" / "analytics.jsonl");
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], R"({"event":"GameStarted","levelName":"12_0_Level13","time":"2024-05-01T12:00:00Z"})");
-    EXPECT_EQ(lines[1],
-              R"({"event":"GameFinished","levelName":"12_0_Level13","completed":true,"score":0.0,"time":"2024-05-01T12:00:00Z"})");
+    EXPECT_EQ(
+        lines[1],
+        R"({"event":"GameFinished","levelName":"12_0_Level13","completed":true,"score":0.0,"time":"2024-05-01T12:00:00Z"})");
     nlohmann::json third = nlohmann::json::parse(lines[2]);
     EXPECT_EQ(third["completed"], false);
     EXPECT_EQ(third["score"], 3.5);

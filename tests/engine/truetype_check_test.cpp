@@ -120,10 +120,8 @@ const Damage kDamages[] = {
      [](Bytes& b) {
          const size_t head = TableOf(b, "head"), loca = TableOf(b, "loca");
          const uint32_t glyphs = Get16(b, TableOf(b, "maxp") + 4);
-         if (Get16(b, head + 50) == 0)
-             Put16(b, loca + 2 * glyphs, 0xFFFF);
-         else
-             Put32(b, loca + 4 * glyphs, 0x7FFFFFFF);
+         if (Get16(b, head + 50) == 0) Put16(b, loca + 2 * glyphs, 0xFFFF);
+         else Put32(b, loca + 4 * glyphs, 0x7FFFFFFF);
      },
      "outside table 'glyf'"},
     {"UnknownCharacterMapFormat", [](Bytes& b) { Put16(b, WindowsMap(b), 2); }, "character map"},

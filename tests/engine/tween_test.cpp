@@ -64,9 +64,8 @@ TEST(EaseTest, EveryCurveStartsAtZeroAndEndsAtOne) {
 }
 
 TEST(EaseTest, InOutCurvesPassTheMiddleAndInMirrorsOut) {
-    const Ease inOut[] = {Ease::InOutSine,  Ease::InOutQuad, Ease::InOutCubic,   Ease::InOutQuart,
-                          Ease::InOutQuint, Ease::InOutExpo, Ease::InOutCirc,    Ease::InOutBack,
-                          Ease::InOutElastic, Ease::InOutBounce};
+    const Ease inOut[] = {Ease::InOutSine, Ease::InOutQuad, Ease::InOutCubic, Ease::InOutQuart,   Ease::InOutQuint,
+                          Ease::InOutExpo, Ease::InOutCirc, Ease::InOutBack,  Ease::InOutElastic, Ease::InOutBounce};
     for (Ease e : inOut) {
         SCOPED_TRACE(std::string(EaseName(e)));
         EXPECT_NEAR(EvaluateEase(e, 0.5f), 0.5f, 1e-4f);
@@ -76,8 +75,7 @@ TEST(EaseTest, InOutCurvesPassTheMiddleAndInMirrorsOut) {
         const Ease in = AllEases()[i];
         const Ease out = AllEases()[i + 1];
         SCOPED_TRACE(std::string(EaseName(in)));
-        for (float t : {0.1f, 0.3f, 0.7f})
-            EXPECT_NEAR(EvaluateEase(in, t), 1.0f - EvaluateEase(out, 1.0f - t), 1e-4f);
+        for (float t : {0.1f, 0.3f, 0.7f}) EXPECT_NEAR(EvaluateEase(in, t), 1.0f - EvaluateEase(out, 1.0f - t), 1e-4f);
     }
 }
 
@@ -131,7 +129,8 @@ TEST(EaseTest, DefaultEaseIsOutQuadSettableAndReset) {
 
 TEST_F(TweenTest, MoveAdvancesOncePerFrameAndLandsOnItsEnd) {
     Transform& t = Object();
-    Tween tween = Tweens::Move(t, {10, 0, 0}, 1.0f).SetEase(Ease::Linear).OnComplete(Note("complete")).OnKill(Note("kill"));
+    Tween tween =
+        Tweens::Move(t, {10, 0, 0}, 1.0f).SetEase(Ease::Linear).OnComplete(Note("complete")).OnKill(Note("kill"));
     EXPECT_FLOAT_EQ(tween.Duration(), 1.0f);
     EXPECT_TRUE(tween.IsPlaying());
     loop.StepFrames(5);
@@ -297,8 +296,7 @@ TEST_F(TweenTest, ControlCallsOnItsOwnSequenceFromItsCallbacksTakeOverCleanly) {
 TEST_F(TweenTest, TweensStartedInOneFrameAdvanceInTheOrderTheyWereCreated) {
     float value = 0.0f;
     auto writer = [&](float to, const char* name) {
-        return Tweens::Float([&] { return value; }, [&value](float v) { value = v; }, to, 1.0f)
-            .OnUpdate(Note(name));
+        return Tweens::Float([&] { return value; }, [&value](float v) { value = v; }, to, 1.0f).OnUpdate(Note(name));
     };
     writer(10.0f, "first");
     Tween second = writer(20.0f, "second");
@@ -777,7 +775,8 @@ TEST_F(TweenTest, CubicBezierPathStartsWhereTheObjectIsAndEndsOnTarget) {
     const Vec3 k{5, 0, 0.7f};
     const Vec3 points[] = {k, s, k - v, target, k + v, target};
     clock.SetStep(0.01f);
-    Tween flight = Tweens::Path(t, points, 1.0f, {.type = PathType::CubicBezier, .resolution = 5}).SetEase(Ease::Linear);
+    Tween flight =
+        Tweens::Path(t, points, 1.0f, {.type = PathType::CubicBezier, .resolution = 5}).SetEase(Ease::Linear);
     t.SetPosition({0, 2, 0});  // where it is when the flight starts is where the path starts
     flight.Goto(0.0f);
     EXPECT_EQ(t.Position(), Vec3(0, 2, 0));
@@ -836,7 +835,8 @@ TEST(TweenPathTest, ResolutionMeasuresTheCurveAndKeepsPointsOnIt) {
     fine.SamplePoints(samples);
     const Vec3 half = fine.Evaluate(0.5f);
     float before = 0.0f;
-    for (size_t i = 1; i < samples.size() && samples[i].x < half.x; ++i) before += glm::length(samples[i] - samples[i - 1]);
+    for (size_t i = 1; i < samples.size() && samples[i].x < half.x; ++i)
+        before += glm::length(samples[i] - samples[i - 1]);
     EXPECT_NEAR(before / fine.Length(), 0.5f, 0.02f);
     EXPECT_NEAR(fine.Length(), previous, 0.01f);
 }

@@ -102,20 +102,69 @@ struct LayoutCase {
 
 TEST_F(UiTest, RectanglesFollowAnchorsAndPivotsAtTwoAspectRatios) {
     const LayoutCase cases[] = {
-        {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100},
-         [](float W, float H) { return Rect{W / 2 - 100, H / 2 - 50, 200, 100}; }},
-        {"centred, moved", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {30, -40}, {200, 100},
-         [](float W, float H) { return Rect{W / 2 - 100 + 30, H / 2 - 50 - 40, 200, 100}; }},
-        {"top-left corner", {0, 1}, {0, 1}, {0, 1}, {20, -30}, {300, 80},
-         [](float, float H) { return Rect{20, H - 30 - 80, 300, 80}; }},
-        {"bottom-right corner, centre pivot", {1, 0}, {1, 0}, {0.5f, 0.5f}, {-100, 60}, {120, 40},
-         [](float W, float) { return Rect{W - 100 - 60, 60 - 20, 120, 40}; }},
-        {"bottom strip", {0, 0}, {1, 0}, {0.5f, 0}, {0, 50}, {-40, 120},
-         [](float W, float) { return Rect{20, 50, W - 40, 120}; }},
-        {"full stretch, odd pivot", {0, 0}, {1, 1}, {1, 1}, {0, 0}, {0, 0},
-         [](float W, float H) { return Rect{0, 0, W, H}; }},
-        {"right half with margin", {0.5f, 0}, {1, 1}, {0, 0}, {10, 10}, {-20, -20},
-         [](float W, float H) { return Rect{W / 2 + 10, 10, W / 2 - 20, H - 20}; }},
+        {"centred",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {200, 100},
+         [](float W, float H) {
+             return Rect{W / 2 - 100, H / 2 - 50, 200, 100};
+         }},
+        {"centred, moved",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {30, -40},
+         {200, 100},
+         [](float W, float H) {
+             return Rect{W / 2 - 100 + 30, H / 2 - 50 - 40, 200, 100};
+         }},
+        {"top-left corner",
+         {0, 1},
+         {0, 1},
+         {0, 1},
+         {20, -30},
+         {300, 80},
+         [](float, float H) {
+             return Rect{20, H - 30 - 80, 300, 80};
+         }},
+        {"bottom-right corner, centre pivot",
+         {1, 0},
+         {1, 0},
+         {0.5f, 0.5f},
+         {-100, 60},
+         {120, 40},
+         [](float W, float) {
+             return Rect{W - 100 - 60, 60 - 20, 120, 40};
+         }},
+        {"bottom strip",
+         {0, 0},
+         {1, 0},
+         {0.5f, 0},
+         {0, 50},
+         {-40, 120},
+         [](float W, float) {
+             return Rect{20, 50, W - 40, 120};
+         }},
+        {"full stretch, odd pivot",
+         {0, 0},
+         {1, 1},
+         {1, 1},
+         {0, 0},
+         {0, 0},
+         [](float W, float H) {
+             return Rect{0, 0, W, H};
+         }},
+        {"right half with margin",
+         {0.5f, 0},
+         {1, 1},
+         {0, 0},
+         {10, 10},
+         {-20, -20},
+         [](float W, float H) {
+             return Rect{W / 2 + 10, 10, W / 2 - 20, H - 20};
+         }},
     };
     for (Vec2 screen : {Vec2(1080, 1920), Vec2(1536, 2048)}) {
         Canvas::SetScreenSize(screen);
@@ -137,13 +186,14 @@ TEST_F(UiTest, RectanglesFollowAnchorsAndPivotsAtTwoAspectRatios) {
 
 TEST_F(UiTest, ChildrenAreLaidOutInTheirParentAndScaleWithIt) {
     Vec2 c = CanvasCentre();
-    RectTransform* parent = CreateUiObject(scene, "panel", &canvas->transform(), Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(400));
-    RectTransform* child =
-        CreateUiObject(scene, "icon", &parent->transform(), Vec2(0, 0), Vec2(0, 0), Vec2(0, 0), Vec2(10, 10), Vec2(100, 50));
+    RectTransform* parent =
+        CreateUiObject(scene, "panel", &canvas->transform(), Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(400));
+    RectTransform* child = CreateUiObject(scene, "icon", &parent->transform(), Vec2(0, 0), Vec2(0, 0), Vec2(0, 0),
+                                          Vec2(10, 10), Vec2(100, 50));
     // A plain object in between passes the panel's rectangle through.
     GameObject* plain = scene.CreateObject("group", &parent->transform());
-    RectTransform* grandchild =
-        CreateUiObject(scene, "fill", &plain->transform(), Vec2(0, 0), Vec2(1, 1), Vec2(0.5f), Vec2(0), Vec2(-100, -100));
+    RectTransform* grandchild = CreateUiObject(scene, "fill", &plain->transform(), Vec2(0, 0), Vec2(1, 1), Vec2(0.5f),
+                                               Vec2(0), Vec2(-100, -100));
     ExpectRectNear(child->CanvasRect(), Rect{c.x - 200 + 10, c.y - 200 + 10, 100, 50});
     ExpectRectNear(grandchild->CanvasRect(), Rect{c.x - 150, c.y - 150, 300, 300});
     EXPECT_EQ(grandchild->ParentRect(), parent);
@@ -159,16 +209,18 @@ TEST_F(UiTest, ChildrenAreLaidOutInTheirParentAndScaleWithIt) {
 }
 
 TEST_F(UiTest, LocalPositionAndSizeSettersMoveTheUnderlyingValues) {
-    RectTransform* parent = CreateUiObject(scene, "panel", &canvas->transform(), Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(400));
-    RectTransform* arrow =
-        CreateUiObject(scene, "arrow", &parent->transform(), Vec2(0, 0), Vec2(0, 0), Vec2(0.5f), Vec2(15, 25), Vec2(20));
+    RectTransform* parent =
+        CreateUiObject(scene, "panel", &canvas->transform(), Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(400));
+    RectTransform* arrow = CreateUiObject(scene, "arrow", &parent->transform(), Vec2(0, 0), Vec2(0, 0), Vec2(0.5f),
+                                          Vec2(15, 25), Vec2(20));
     EXPECT_NEAR(arrow->LocalPosition().x, -185.0f, 1e-4f);
     arrow->SetLocalPosition(Vec2(0.0f));  // onto the panel's pivot
     EXPECT_NEAR(arrow->AnchoredPosition().x, 200.0f, 1e-4f);
     EXPECT_NEAR(arrow->AnchoredPosition().y, 200.0f, 1e-4f);
     EXPECT_NEAR(arrow->ScreenPosition().x, parent->ScreenPosition().x, 1e-3f);
 
-    RectTransform* bar = CreateUiObject(scene, "bar", &parent->transform(), Vec2(0, 0), Vec2(0.5f, 1), Vec2(0.5f), Vec2(0), Vec2(0));
+    RectTransform* bar =
+        CreateUiObject(scene, "bar", &parent->transform(), Vec2(0, 0), Vec2(0.5f, 1), Vec2(0.5f), Vec2(0), Vec2(0));
     EXPECT_NEAR(bar->Size().x, 200.0f, 1e-4f);
     bar->SetSize(Vec2(250, 300));
     EXPECT_NEAR(bar->SizeDelta().x, 50.0f, 1e-4f);
@@ -348,9 +400,10 @@ TEST_F(UiTest, LaterSiblingsAndHigherCanvasesAreOnTop) {
     Button* under = MakeButton("under", &canvas->transform(), Vec2(0), Vec2(400));
     Button* over = MakeButton("over", &canvas->transform(), Vec2(0), Vec2(200));
     // A label above the top button does not steal its press.
-    auto* label = CreateUiObject(scene, "label", &over->transform(), Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(200))
-                      ->gameObject()
-                      .AddComponent<Text>();
+    auto* label =
+        CreateUiObject(scene, "label", &over->transform(), Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(200))
+            ->gameObject()
+            .AddComponent<Text>();
     label->SetText("Play");
     int underClicks = 0, overClicks = 0, popupClicks = 0;
     under->OnClick().Subscribe([&] { ++underClicks; });
@@ -468,7 +521,8 @@ TEST_F(UiTest, NonInteractableGroupStopsClicksWithoutLettingThemThrough) {
 
 TEST_F(UiTest, MaskClipsWhatCatchesThePointer) {
     Vec2 c = CanvasCentre();
-    RectTransform* viewport = CreateUiObject(scene, "viewport", &canvas->transform(), Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(200));
+    RectTransform* viewport =
+        CreateUiObject(scene, "viewport", &canvas->transform(), Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(200));
     viewport->gameObject().AddComponent<RectMask>();
     Button* wide = MakeButton("wide", &viewport->transform(), Vec2(0), Vec2(600, 100));
     int clicks = 0;
@@ -482,7 +536,8 @@ TEST_F(UiTest, MaskClipsWhatCatchesThePointer) {
 
 TEST_F(UiTest, SliderFollowsThePressAndTheDrag) {
     Vec2 c = CanvasCentre();
-    RectTransform* rt = CreateUiObject(scene, "slider", &canvas->transform(), Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(0), Vec2(400, 40));
+    RectTransform* rt = CreateUiObject(scene, "slider", &canvas->transform(), Vec2(0.5f), Vec2(0.5f), Vec2(0.5f),
+                                       Vec2(0), Vec2(400, 40));
     rt->gameObject().AddComponent<Image>();
     auto* slider = rt->gameObject().AddComponent<Slider>();
     std::vector<float> changes;

@@ -546,25 +546,24 @@ TEST_F(AssetLoaderTest, APartThatCanNeverEndIsAnErrorNamingFileAndPart) {
         {"no layers", R"({ "parts": [ { "layers": [] } ] })", "levels/L.json: parts[0]: " + nothing},
         {"only empty cells", LevelWithLayer(R"({ "grid": [". .", ". ."] })"), "levels/L.json: parts[0]: " + nothing},
         {"only walls", LevelWithLayer(R"({ "grid": ["W W", "W W"] })"), "levels/L.json: parts[0]: " + nothing},
-        {"an empty box", LevelWithLayer(R"({ "grid": ["X"], "contents": [ { "row": 0, "column": 0, "groups": [""] } ] })"),
+        {"an empty box",
+         LevelWithLayer(R"({ "grid": ["X"], "contents": [ { "row": 0, "column": 0, "groups": [""] } ] })"),
          "levels/L.json: parts[0]: " + nothing},
         {"characters kept out of the palette", LevelWithLayer(R"({ "grid": ["R B"] })", R"("palette": ["W"],)"),
          "levels/L.json: parts[0]: " + nothing},
-        {"a character walled in",
-         LevelWithLayer(R"({ "grid": ["W W W", "W R W", "W W W"] })"),
+        {"a character walled in", LevelWithLayer(R"({ "grid": ["W W W", "W R W", "W W W"] })"),
          "levels/L.json: parts[0]: row 1, column 1: 1 character(s) that can never leave (walled in)"},
-        {"a box walled in",
-         LevelWithLayer(R"({ "grid": ["W W W", "W X W", "R W R"],
+        {"a box walled in", LevelWithLayer(R"({ "grid": ["W W W", "W X W", "R W R"],
                            "contents": [ { "row": 1, "column": 1, "groups": ["G G"] } ] })"),
          "levels/L.json: parts[0]: row 1, column 1: 2 character(s) that can never leave (walled in)"},
-        {"a character under a wall",
-         LevelWithLayer(R"({ "grid": ["W R"] }, { "grid": ["R ."] })"),
+        {"a character under a wall", LevelWithLayer(R"({ "grid": ["W R"] }, { "grid": ["R ."] })"),
          "levels/L.json: parts[0]: row 0, column 0: 1 character(s) that can never leave (walled in, or standing on a "
          "wall or pipe)"},
         {"a pipe facing off the board with characters",
          LevelWithLayer(
              R"({ "grid": ["P R"], "contents": [ { "row": 0, "column": 0, "direction": "Left", "groups": ["B"] } ] })"),
-         "levels/L.json: parts[0]: row 0, column 0: the pipe's 1 character(s) can never come out (its output cell is off "
+         "levels/L.json: parts[0]: row 0, column 0: the pipe's 1 character(s) can never come out (its output cell is "
+         "off "
          "the board)"},
         {"a pipe facing a wall",
          LevelWithLayer(
@@ -580,10 +579,9 @@ TEST_F(AssetLoaderTest, APartThatCanNeverEndIsAnErrorNamingFileAndPart) {
             return type.PrefabName() == "Wall" ? EntityRole::Wall : DefaultEntityRole(type);
         };
         log.Clear();
-        Files files = c.level.empty()
-                          ? Files{{"parts/Shared.json", R"({ "layers": [ { "grid": ["W ."] } ] })"},
-                                  {"levels/L.json", R"({ "parts": ["Shared"] })"}}
-                          : Files{{"levels/L.json", c.level}};
+        Files files = c.level.empty() ? Files{{"parts/Shared.json", R"({ "layers": [ { "grid": ["W ."] } ] })"},
+                                              {"levels/L.json", R"({ "parts": ["Shared"] })"}}
+                                      : Files{{"levels/L.json", c.level}};
         const AssetLoadReport report = Load(WithTypes(files));
         EXPECT_EQ(db->FindLevel("L"), nullptr);
         EXPECT_NE(db->FindLevel("Good"), nullptr);
@@ -626,8 +624,9 @@ TEST_F(AssetLoaderTest, DataPastALimitIsAnErrorNamingFileFieldAndLimit) {
                         Repeat("G", 32, " ") + R"("] } ] })"),
          "levels/L.json: parts[0]: row 0, column 0: 33 characters stacked, more than the limit of 32"},
         {"groups of a pipe",
-         LevelWithLayer(R"({ "grid": ["P R"], "contents": [ { "row": 0, "column": 0, "direction": "Right", "groups": [)" +
-                        Repeat("\"G\"", 65, ", ") + R"(] } ] })"),
+         LevelWithLayer(
+             R"({ "grid": ["P R"], "contents": [ { "row": 0, "column": 0, "direction": "Right", "groups": [)" +
+             Repeat("\"G\"", 65, ", ") + R"(] } ] })"),
          "levels/L.json: parts[0].layers[0].contents[0].groups: 65 groups, more than the limit of 64"},
         {"characters on a part", LevelWithLayer(FullLayer(64, 64) + ", " + FullLayer(64, 64)),
          "levels/L.json: parts[0]: 8192 characters and obstacles, more than the limit of 4096 for a part"},
@@ -659,15 +658,18 @@ TEST_F(AssetLoaderTest, DataAtEveryLimitStillLoads) {
         {"levels/Cells.json", R"({ "parts": [ )" + Repeat(part64, 4, ", ") + " ] }"},
         {"levels/Layers.json", LevelWithLayer(Repeat(R"({ "grid": ["R"] })", 16, ", "))},
         {"levels/Parts.json", R"({ "parts": [ )" + Repeat(R"({ "layers": [ { "grid": ["R"] } ] })", 32, ", ") + " ] }"},
-        {"levels/Cell.json", LevelWithLayer(R"({ "grid": ["X R"], "contents": [ { "row": 0, "column": 0, "groups": [")" +
-                                            Repeat("G", 31, " ") + R"("] } ] })")},
+        {"levels/Cell.json",
+         LevelWithLayer(R"({ "grid": ["X R"], "contents": [ { "row": 0, "column": 0, "groups": [")" +
+                        Repeat("G", 31, " ") + R"("] } ] })")},
         {"levels/Pipe.json",
-         LevelWithLayer(R"({ "grid": ["P R"], "contents": [ { "row": 0, "column": 0, "direction": "Right", "groups": [)" +
-                        Repeat("\"" + Repeat("G", 32, " ") + "\"", 64, ", ") + R"(] } ] })")},
+         LevelWithLayer(
+             R"({ "grid": ["P R"], "contents": [ { "row": 0, "column": 0, "direction": "Right", "groups": [)" +
+             Repeat("\"" + Repeat("G", 32, " ") + "\"", 64, ", ") + R"(] } ] })")},
         {"levels/Deep.json", R"({ "seed": 1, "parts": [ )" + std::string(30, '[') + std::string(30, ']') + " ] }"},
     });
     Load(files);
-    for (const char* name : {"Cells", "Layers", "Parts", "Cell", "Pipe"}) EXPECT_NE(db->FindLevel(name), nullptr) << name;
+    for (const char* name : {"Cells", "Layers", "Parts", "Cell", "Pipe"})
+        EXPECT_NE(db->FindLevel(name), nullptr) << name;
     EXPECT_FALSE(HasLineContaining(LogLevel::Error, "limit")) << testing::PrintToString(Lines(LogLevel::Error));
     EXPECT_FALSE(HasLineContaining(LogLevel::Error, "nested")) << testing::PrintToString(Lines(LogLevel::Error));
 }

@@ -97,7 +97,7 @@ TEST_F(AutoRotateTest, TurnsAtItsSpeedAboutAnAxisOfItsOwnSpace) {
     coin->transform().SetRotation(start);
     auto* spin = coin->AddComponent<AutoRotate>();
     spin->rotationAxis = {0.0f, 2.0f, 0.0f};  // the length does not matter
-    loop.StepFrames(10);  // one second at the default 90 degrees per second
+    loop.StepFrames(10);                      // one second at the default 90 degrees per second
 
     const engine::Quat expected = start * glm::angleAxis(90.0f * engine::kDeg2Rad, Vec3(0.0f, 1.0f, 0.0f));
     EXPECT_NEAR(std::abs(glm::dot(coin->transform().Rotation(), expected)), 1.0f, 1e-4f);

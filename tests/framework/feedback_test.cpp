@@ -310,15 +310,16 @@ TEST_P(PictureChoiceTest, ShowsAListedPictureEveryTimeAndNeverHangs) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pictures, PictureChoiceTest,
-    ::testing::Values(PictureCase{"None", {}, false, false},
-                      PictureCase{"One", {"Great"}, true, false},
-                      PictureCase{"SameTwice", {"Great", "Great"}, true, false},
-                      PictureCase{"Two", {"Great", "Super"}, true, true},
-                      PictureCase{"Three", {"Great", "Super", "Wow"}, true, true},
-                      PictureCase{"TwoWithRepeat", {"Great", "Great", "Super"}, true, true}),
-    [](const ::testing::TestParamInfo<PictureCase>& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Pictures, PictureChoiceTest,
+                         ::testing::Values(PictureCase{"None", {}, false, false},
+                                           PictureCase{"One", {"Great"}, true, false},
+                                           PictureCase{"SameTwice", {"Great", "Great"}, true, false},
+                                           PictureCase{"Two", {"Great", "Super"}, true, true},
+                                           PictureCase{"Three", {"Great", "Super", "Wow"}, true, true},
+                                           PictureCase{"TwoWithRepeat", {"Great", "Great", "Super"}, true, true}),
+                         [](const ::testing::TestParamInfo<PictureCase>& info) {
+                             return std::string(info.param.label);
+                         });
 
 TEST_F(InGameFeedbackTextTest, DrawsAgainFromTheGlobalGeneratorUntilThePictureChanges) {
     UseSprites({"A", "B", "C", "D"});

@@ -2,12 +2,12 @@
 // outside the "Assets" folder.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
@@ -108,8 +108,8 @@ struct RelativeCase {
 TEST_F(FileManagementTest, RelativePathsStartAtTheFirstAssetsFolder) {
     const RelativeCase cases[] = {
         {"/home/me/StackParade/Assets/Levels/Level1.json", "Assets/Levels/Level1.json"},
-        {"/a/Assets/b/Assets/c.json", "Assets/b/Assets/c.json"},    // the first occurrence
-        {"/home/MyAssets/game/Assets/x.json", "Assets/x.json"},     // a folder named Assets, not the letters
+        {"/a/Assets/b/Assets/c.json", "Assets/b/Assets/c.json"},     // the first occurrence
+        {"/home/MyAssets/game/Assets/x.json", "Assets/x.json"},      // a folder named Assets, not the letters
         {"Assets/Levels/Level1.json", "Assets/Levels/Level1.json"},  // already relative
         {"../Assets/x.json", "Assets/x.json"},
         {"C:\\Projects\\Game\\Assets\\x.json", "Assets/x.json"},

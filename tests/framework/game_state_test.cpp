@@ -10,9 +10,9 @@
 #include "engine/core/ProcessState.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "framework/data/LevelData.h"
 #include "framework/level/GameManager.h"
 #include "framework/level/LevelController.h"
-#include "framework/data/LevelData.h"
 #include "framework/level/LevelLoader.h"
 
 using namespace _LMR;

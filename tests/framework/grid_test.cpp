@@ -4,13 +4,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "support/GlmPrinters.h"
 #include "framework/grid/BoundsExtensionMethods.h"
 #include "framework/grid/CornerType.h"
-#include "framework/utils/Direction4.h"
 #include "framework/grid/Direction8.h"
 #include "framework/grid/GridMethods.h"
+#include "framework/utils/Direction4.h"
 #include "framework/utils/Enums.h"
+#include "support/GlmPrinters.h"
 
 namespace {
 
@@ -119,8 +119,8 @@ TEST(Direction4Test, OffsetsAndBack) {
         Direction4 d;
         Int2 offset;
     };
-    for (const Case& c : {Case{Direction4::Up, {0, 1}}, Case{Direction4::Right, {1, 0}}, Case{Direction4::Down, {0, -1}},
-                          Case{Direction4::Left, {-1, 0}}}) {
+    for (const Case& c : {Case{Direction4::Up, {0, 1}}, Case{Direction4::Right, {1, 0}},
+                          Case{Direction4::Down, {0, -1}}, Case{Direction4::Left, {-1, 0}}}) {
         EXPECT_EQ(Direction4Methods::ToVector2Int(c.d), c.offset);
         EXPECT_EQ(Direction4Methods::ToDirection4(c.offset), c.d);
     }
@@ -147,10 +147,10 @@ TEST(Direction8Test, SingleFlagOffsets) {
         Direction8 d;
         Int2 offset;
     };
-    for (const Case& c : {Case{Direction8::Up, {0, 1}}, Case{Direction8::UpRight, {1, 1}}, Case{Direction8::Right, {1, 0}},
-                          Case{Direction8::DownRight, {1, -1}}, Case{Direction8::Down, {0, -1}},
-                          Case{Direction8::DownLeft, {-1, -1}}, Case{Direction8::Left, {-1, 0}},
-                          Case{Direction8::UpLeft, {-1, 1}}})
+    for (const Case& c :
+         {Case{Direction8::Up, {0, 1}}, Case{Direction8::UpRight, {1, 1}}, Case{Direction8::Right, {1, 0}},
+          Case{Direction8::DownRight, {1, -1}}, Case{Direction8::Down, {0, -1}}, Case{Direction8::DownLeft, {-1, -1}},
+          Case{Direction8::Left, {-1, 0}}, Case{Direction8::UpLeft, {-1, 1}}})
         EXPECT_EQ(Direction8Methods::ToVector2Int(c.d), c.offset) << static_cast<int>(c.d);
 }
 

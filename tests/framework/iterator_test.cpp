@@ -1,5 +1,7 @@
 // Loops spread over frames: pacing under the manual clock, the delays, the end callback and the
 // refusals.
+#include "framework/grid/Iterator.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,7 +16,6 @@
 #include "engine/core/ProcessState.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "framework/grid/Iterator.h"
 
 using namespace _LMR;
 using engine::LogCapture;
@@ -33,7 +34,10 @@ public:
         const std::vector<int>* values;
         size_t position;
         std::shared_ptr<int> live;
-        iterator(const std::vector<int>* v, size_t p, std::shared_ptr<int> l) : values(v), position(p), live(std::move(l)) { ++*live; }
+        iterator(const std::vector<int>* v, size_t p, std::shared_ptr<int> l)
+            : values(v), position(p), live(std::move(l)) {
+            ++*live;
+        }
         iterator(const iterator& o) : values(o.values), position(o.position), live(o.live) { ++*live; }
         iterator& operator=(const iterator&) = delete;
         ~iterator() { --*live; }
@@ -96,8 +100,9 @@ TEST_P(IteratorPacingTest, CallsFollowTheBudgetPerIteration) {
     const PacingCase& c = GetParam();
     SteadyFrames(c.frameSeconds);
     const uint64_t start = Frame();
-    host->StartRoutine(Iterator::Iterate(c.calls, IteratorSettings(c.waitPerIteration),
-                                         [this, start](int) { callFrames.push_back(Frame() - start); }, countEnd));
+    host->StartRoutine(Iterator::Iterate(
+        c.calls, IteratorSettings(c.waitPerIteration), [this, start](int) { callFrames.push_back(Frame() - start); },
+        countEnd));
     loop.StepFrames(20);
     EXPECT_EQ(callFrames, c.framesAfterStart);
     EXPECT_EQ(ends, 1);
@@ -118,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(IteratorTest, CountZeroCallsNothingAndEndsAfterTheEndDelay) {
     SteadyFrames(0.5f);
     int calls = 0;
-    host->StartRoutine(Iterator::Iterate(0, IteratorSettings(0.1f, 0.0f, 1.0f), [&](int) { ++calls; }, countEnd));
+    host->StartRoutine(Iterator::Iterate(
+        0, IteratorSettings(0.1f, 0.0f, 1.0f), [&](int) { ++calls; }, countEnd));
     loop.Step();
     EXPECT_EQ(ends, 0);
     loop.Step();  // 1 s later
@@ -144,11 +150,11 @@ TEST_F(IteratorTest, ElementsArriveInOrderAndTheIndexedVariantCountsFromZero) {
     const std::vector<std::string> names = {"a", "b", "c"};
     std::vector<std::string> plain, indexed;
     int indexedEnds = 0;
-    host->StartRoutine(Iterator::IterateOn(&names, IteratorSettings(0.5f),
-                                           [&](const std::string& s) { plain.push_back(s); }, countEnd));
     host->StartRoutine(Iterator::IterateOn(
-        &names, IteratorSettings(0.5f),
-        [&](const std::string& s, int i) { indexed.push_back(s + std::to_string(i)); }, [&] { ++indexedEnds; }));
+        &names, IteratorSettings(0.5f), [&](const std::string& s) { plain.push_back(s); }, countEnd));
+    host->StartRoutine(Iterator::IterateOn(
+        &names, IteratorSettings(0.5f), [&](const std::string& s, int i) { indexed.push_back(s + std::to_string(i)); },
+        [&] { ++indexedEnds; }));
     EXPECT_EQ(plain, std::vector<std::string>{"a"});
     EXPECT_EQ(indexed, std::vector<std::string>{"a0"});
     loop.StepFrames(5);
@@ -169,21 +175,30 @@ TEST_F(IteratorTest, RefusalsLogAndNeverCallTheEnd) {
         std::string error;
     };
     std::vector<Case> cases = {
-        {"count without callback", [&] { return Iterator::Iterate(3, IteratorSettings(0.1f), {}, countEnd); }, nullCallback},
+        {"count without callback", [&] { return Iterator::Iterate(3, IteratorSettings(0.1f), {}, countEnd); },
+         nullCallback},
         {"null sequence",
-         [&] { return Iterator::IterateOn(none, IteratorSettings(0.1f), std::function<void(const int&)>([](const int&) {}), countEnd); },
+         [&] {
+             return Iterator::IterateOn(none, IteratorSettings(0.1f),
+                                        std::function<void(const int&)>([](const int&) {}), countEnd);
+         },
          nullSequence},
         {"elements without callback",
-         [&] { return Iterator::IterateOn(&values, IteratorSettings(0.1f), std::function<void(const int&)>(), countEnd); },
+         [&] {
+             return Iterator::IterateOn(&values, IteratorSettings(0.1f), std::function<void(const int&)>(), countEnd);
+         },
          nullCallback},
         {"indexed null sequence",
          [&] {
-             return Iterator::IterateOn(none, IteratorSettings(0.1f), std::function<void(const int&, int)>([](const int&, int) {}),
-                                        countEnd);
+             return Iterator::IterateOn(none, IteratorSettings(0.1f),
+                                        std::function<void(const int&, int)>([](const int&, int) {}), countEnd);
          },
          nullSequence},
         {"indexed without callback",
-         [&] { return Iterator::IterateOn(&values, IteratorSettings(0.1f), std::function<void(const int&, int)>(), countEnd); },
+         [&] {
+             return Iterator::IterateOn(&values, IteratorSettings(0.1f), std::function<void(const int&, int)>(),
+                                        countEnd);
+         },
          nullCallback},
     };
     for (const Case& c : cases) {
@@ -202,7 +217,8 @@ TEST_F(IteratorTest, FramesWithoutDurationGiveOneCallPerFrame) {
     SteadyFrames(0.0f);
     ASSERT_EQ(engine::Time::SmoothDeltaTime(), 0.0f);
     const uint64_t start = Frame();
-    host->StartRoutine(Iterator::Iterate(3, IteratorSettings(0.75f), [&](int) { callFrames.push_back(Frame() - start); }, countEnd));
+    host->StartRoutine(Iterator::Iterate(
+        3, IteratorSettings(0.75f), [&](int) { callFrames.push_back(Frame() - start); }, countEnd));
     loop.StepFrames(5);
     EXPECT_EQ(callFrames, (std::vector<uint64_t>{0, 1, 2}));
     EXPECT_EQ(ends, 1);
@@ -210,7 +226,8 @@ TEST_F(IteratorTest, FramesWithoutDurationGiveOneCallPerFrame) {
 
 TEST_F(IteratorTest, FramesWithoutDurationAndNoBudgetRunEverythingAtOnce) {
     SteadyFrames(0.0f);
-    host->StartRoutine(Iterator::Iterate(4, IteratorSettings(0.0f), [&](int) { callFrames.push_back(Frame()); }, countEnd));
+    host->StartRoutine(Iterator::Iterate(
+        4, IteratorSettings(0.0f), [&](int) { callFrames.push_back(Frame()); }, countEnd));
     EXPECT_EQ(callFrames.size(), 4u);
     EXPECT_EQ(ends, 1);
 }
@@ -222,7 +239,8 @@ TEST_F(IteratorTest, DurationDecayingTowardsZeroStillAdvances) {
     clock.SetStep(0.0f);
     loop.StepFrames(200);  // the smoothed duration shrinks by a fifth per frame
     ASSERT_LT(engine::Time::SmoothDeltaTime(), Iterator::kMinFrameDuration);
-    host->StartRoutine(Iterator::Iterate(3, IteratorSettings(1.0f), [&](int) { callFrames.push_back(Frame()); }, countEnd));
+    host->StartRoutine(Iterator::Iterate(
+        3, IteratorSettings(1.0f), [&](int) { callFrames.push_back(Frame()); }, countEnd));
     loop.StepFrames(3);
     EXPECT_EQ(callFrames.size(), 3u);
     EXPECT_EQ(ends, 1);
@@ -233,8 +251,8 @@ TEST_F(IteratorTest, StoppedRoutineMakesNoMoreCallsAndLetsGoOfTheSequence) {
     CountedSequence sequence({10, 20, 30, 40});
     std::vector<int> seen;
     engine::RoutineHandle handle = host->StartRoutine(
-        Iterator::IterateOn(&sequence, IteratorSettings(0.5f), std::function<void(const int&)>([&](const int& v) { seen.push_back(v); }),
-                            countEnd));
+        Iterator::IterateOn(&sequence, IteratorSettings(0.5f),
+                            std::function<void(const int&)>([&](const int& v) { seen.push_back(v); }), countEnd));
     loop.Step();
     EXPECT_EQ(seen, (std::vector<int>{10, 20}));
     EXPECT_GT(*sequence.live, 0);
@@ -248,8 +266,8 @@ TEST_F(IteratorTest, StoppedRoutineMakesNoMoreCallsAndLetsGoOfTheSequence) {
 TEST_F(IteratorTest, FinishedRoutineAlsoLetsGoOfTheSequence) {
     SteadyFrames(0.5f);
     CountedSequence sequence({1, 2});
-    host->StartRoutine(
-        Iterator::IterateOn(&sequence, IteratorSettings(0.0f), std::function<void(const int&)>([](const int&) {}), countEnd));
+    host->StartRoutine(Iterator::IterateOn(&sequence, IteratorSettings(0.0f),
+                                           std::function<void(const int&)>([](const int&) {}), countEnd));
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(*sequence.live, 0);
 }

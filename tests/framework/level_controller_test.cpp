@@ -3,12 +3,12 @@
 // load, levels without parts and the developer keys.
 #include <gtest/gtest.h>
 
-#include <fmt/format.h>
-
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
@@ -16,12 +16,12 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/particles/ParticleSystem.h"
-#include "framework/level/GameManager.h"
-#include "framework/level/LevelController.h"
 #include "framework/data/LevelData.h"
 #include "framework/data/LevelDataContainer.h"
-#include "framework/level/LevelLoader.h"
 #include "framework/data/LevelPartData.h"
+#include "framework/level/GameManager.h"
+#include "framework/level/LevelController.h"
+#include "framework/level/LevelLoader.h"
 #include "framework/level/RandomManager.h"
 
 using namespace _LMR;
@@ -280,7 +280,8 @@ TEST_P(LevelControllerReloadTest, RestartDuringThePauseCancelsTheOldSequence) {
 
 INSTANTIATE_TEST_SUITE_P(Pauses, LevelControllerReloadTest,
                          ::testing::Values(ReloadCase{"BetweenParts", 0, false}, ReloadCase{"BeforeCleared", 1, false},
-                                           ReloadCase{"BeforeFailed", 0, true}, ReloadCase{"FailedOnLastPart", 1, true}),
+                                           ReloadCase{"BeforeFailed", 0, true},
+                                           ReloadCase{"FailedOnLastPart", 1, true}),
                          [](const ::testing::TestParamInfo<ReloadCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LevelControllerTest, LoadingAnotherLevelAlsoCancelsThePause) {

@@ -2,13 +2,13 @@
 // a choice on the home screen, the error lines, and the level's seeded generator.
 #include <gtest/gtest.h>
 
-#include <fmt/format.h>
-
 #include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
@@ -16,9 +16,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/PrefsStore.h"
-#include "framework/level/GameManager.h"
 #include "framework/data/LevelData.h"
 #include "framework/data/LevelDataContainer.h"
+#include "framework/level/GameManager.h"
 #include "framework/level/LevelLoader.h"
 #include "framework/level/RandomManager.h"
 
@@ -169,13 +169,26 @@ TEST_P(LevelLoaderMissingTest, LogsAndLoadsNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LevelLoaderMissingTest,
     ::testing::Values(
-        MissingLevelCase{"NoProceduralLevelsLoop", 3, 0, LevelLoader::ProcFlowType::Loop, 5,
+        MissingLevelCase{"NoProceduralLevelsLoop",
+                         3,
+                         0,
+                         LevelLoader::ProcFlowType::Loop,
+                         5,
                          {"Couldn't get a level in loop levels at index 2", "Couldn't get level data at index 5"}},
-        MissingLevelCase{"NoProceduralLevelsRandom", 3, 0, LevelLoader::ProcFlowType::Random, 4,
+        MissingLevelCase{"NoProceduralLevelsRandom",
+                         3,
+                         0,
+                         LevelLoader::ProcFlowType::Random,
+                         4,
                          {"Couldn't get a level in loop levels at index 0", "Couldn't get level data at index 4"}},
-        MissingLevelCase{"NoLevelsAtAll", 0, 0, LevelLoader::ProcFlowType::Loop, 0,
+        MissingLevelCase{"NoLevelsAtAll",
+                         0,
+                         0,
+                         LevelLoader::ProcFlowType::Loop,
+                         0,
                          {"Couldn't get a level in loop levels at index 0", "Couldn't get level data at index 0"}},
-        MissingLevelCase{"NegativeIndex", 3, 2, LevelLoader::ProcFlowType::Loop, -1, {"Couldn't get level data at index -1"}}),
+        MissingLevelCase{
+            "NegativeIndex", 3, 2, LevelLoader::ProcFlowType::Loop, -1, {"Couldn't get level data at index -1"}}),
     [](const ::testing::TestParamInfo<MissingLevelCase>& info) { return std::string(info.param.name); });
 
 // A saved index that names no level (an old save, a hand-edited file, a shorter level list) is put
@@ -214,7 +227,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, LevelLoaderSavedIndexTest,
                                            SavedIndexCase{"PastTheMainLevelsWithNoProcedural", 0, 7, 2},
                                            SavedIndexCase{"LargestIntWithNoProcedural", 0, 2147483647, 2},
                                            SavedIndexCase{"LargestInt", 2, 2147483647, 2147483646}),
-                         [](const ::testing::TestParamInfo<SavedIndexCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<SavedIndexCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(LevelLoaderTest, ASoundSavedIndexIsLoadedWithoutAWord) {
     engine::PrefsStore::Instance().SetInt(kIndexKey, 1000);  // procedural levels go on for ever

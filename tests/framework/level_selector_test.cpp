@@ -21,8 +21,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RecyclingListView.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RecyclingListView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiObjects.h"
 #include "framework/data/LevelData.h"
@@ -45,30 +45,28 @@ const engine::Sprite kOff("card_off");
 
 // A card: background image and button on the root, number and name texts, a selection mark.
 engine::Prefab CardPrefab() {
-    return engine::Prefab{"Card", [](engine::Scene& scene) {
-                              engine::GameObject* o = scene.CreateObject("Card");
-                              o->AddComponent<engine::RectTransform>();
-                              auto* background = o->AddComponent<engine::Image>();
-                              o->AddComponent<engine::Button>();
-                              auto* number = engine::CreateUiObject(scene, "Number", &o->transform())
-                                                 ->gameObject()
-                                                 .AddComponent<engine::Text>();
-                              auto* name = engine::CreateUiObject(scene, "Name", &o->transform())
-                                               ->gameObject()
-                                               .AddComponent<engine::Text>();
-                              auto* mark = engine::CreateUiObject(scene, "Mark", &o->transform())
-                                               ->gameObject()
-                                               .AddComponent<engine::Image>();
-                              mark->SetRaycastTarget(false);
-                              auto* view = o->AddComponent<HomeCellView>();
-                              view->selfImage = background;
-                              view->selectedSprite = kOn;
-                              view->unselectedSprite = kOff;
-                              view->selectedImage = mark;
-                              view->levelNumberText = number;
-                              view->levelNameText = name;
-                              return o;
-                          }};
+    return engine::Prefab{
+        "Card", [](engine::Scene& scene) {
+            engine::GameObject* o = scene.CreateObject("Card");
+            o->AddComponent<engine::RectTransform>();
+            auto* background = o->AddComponent<engine::Image>();
+            o->AddComponent<engine::Button>();
+            auto* number =
+                engine::CreateUiObject(scene, "Number", &o->transform())->gameObject().AddComponent<engine::Text>();
+            auto* name =
+                engine::CreateUiObject(scene, "Name", &o->transform())->gameObject().AddComponent<engine::Text>();
+            auto* mark =
+                engine::CreateUiObject(scene, "Mark", &o->transform())->gameObject().AddComponent<engine::Image>();
+            mark->SetRaycastTarget(false);
+            auto* view = o->AddComponent<HomeCellView>();
+            view->selfImage = background;
+            view->selectedSprite = kOn;
+            view->unselectedSprite = kOff;
+            view->selectedImage = mark;
+            view->levelNumberText = number;
+            view->levelNameText = name;
+            return o;
+        }};
 }
 
 class LevelSelectorTest : public ::testing::Test {

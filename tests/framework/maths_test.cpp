@@ -1,3 +1,5 @@
+#include "framework/utils/Maths.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -11,7 +13,6 @@
 #include "engine/core/ProcessState.h"
 #include "engine/core/Scene.h"
 #include "support/GlmPrinters.h"
-#include "framework/utils/Maths.h"
 
 namespace {
 
@@ -47,18 +48,26 @@ TEST_P(VectorOps, ValueAndInPlaceTwinAgree) {
     EXPECT_EQ(v, op.expected);
 }
 
-#define OP1(Name, Expected) VectorOp{#Name, [](Vec3 v) { return Maths::Name(v); }, [](Vec3& v) { Maths::Ref##Name(v); }, Expected}
-#define OP2(Name, A, Expected) \
-    VectorOp{#Name, [](Vec3 v) { return Maths::Name(v, A); }, [](Vec3& v) { Maths::Ref##Name(v, A); }, Expected}
-#define OP3(Name, A, B, Expected) \
-    VectorOp{#Name, [](Vec3 v) { return Maths::Name(v, A, B); }, [](Vec3& v) { Maths::Ref##Name(v, A, B); }, Expected}
+#define OP1(Name, Expected)                                                                           \
+    VectorOp {                                                                                        \
+#Name, [](Vec3 v) { return Maths::Name(v); }, [](Vec3 & v) { Maths::Ref##Name(v); }, Expected \
+    }
+#define OP2(Name, A, Expected)                                                                              \
+    VectorOp {                                                                                              \
+#Name, [](Vec3 v) { return Maths::Name(v, A); }, [](Vec3 & v) { Maths::Ref##Name(v, A); }, Expected \
+    }
+#define OP3(Name, A, B, Expected)                                                                                 \
+    VectorOp {                                                                                                    \
+#Name, [](Vec3 v) { return Maths::Name(v, A, B); }, [](Vec3 & v) { Maths::Ref##Name(v, A, B); }, Expected \
+    }
 
-INSTANTIATE_TEST_SUITE_P(
-    Replace, VectorOps,
-    ::testing::Values(OP2(ReplaceX, 9.0f, Vec3(9, -2, 3)), OP2(ReplaceY, 9.0f, Vec3(1.5f, 9, 3)),
-                      OP2(ReplaceZ, 9.0f, Vec3(1.5f, -2, 9)), OP3(ReplaceXY, 7.0f, 8.0f, Vec3(7, 8, 3)),
-                      OP3(ReplaceYZ, 7.0f, 8.0f, Vec3(1.5f, 7, 8)), OP3(ReplaceXZ, 7.0f, 8.0f, Vec3(7, -2, 8))),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Replace, VectorOps,
+                         ::testing::Values(OP2(ReplaceX, 9.0f, Vec3(9, -2, 3)), OP2(ReplaceY, 9.0f, Vec3(1.5f, 9, 3)),
+                                           OP2(ReplaceZ, 9.0f, Vec3(1.5f, -2, 9)),
+                                           OP3(ReplaceXY, 7.0f, 8.0f, Vec3(7, 8, 3)),
+                                           OP3(ReplaceYZ, 7.0f, 8.0f, Vec3(1.5f, 7, 8)),
+                                           OP3(ReplaceXZ, 7.0f, 8.0f, Vec3(7, -2, 8))),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Offset, VectorOps,
@@ -81,15 +90,15 @@ INSTANTIATE_TEST_SUITE_P(
                       OP2(MultiplyZ, 2.0f, Vec3(1.5f, -2, 6))),
     [](const auto& info) { return std::string(info.param.name); });
 
-INSTANTIATE_TEST_SUITE_P(
-    AbsoluteInvertSwap, VectorOps,
-    ::testing::Values(OP1(Absolute, Vec3(1.5f, 2, 3)), OP1(AbsoluteX, Vec3(1.5f, -2, 3)), OP1(AbsoluteY, Vec3(1.5f, 2, 3)),
-                      OP1(AbsoluteZ, Vec3(1.5f, -2, 3)), OP1(AbsoluteXY, Vec3(1.5f, 2, 3)),
-                      OP1(AbsoluteYZ, Vec3(1.5f, 2, 3)), OP1(AbsoluteXZ, Vec3(1.5f, -2, 3)),
-                      OP1(Invert, Vec3(-1.5f, 2, -3)), OP1(InvertX, Vec3(-1.5f, -2, 3)), OP1(InvertY, Vec3(1.5f, 2, 3)),
-                      OP1(InvertZ, Vec3(1.5f, -2, -3)), OP1(SwapXY, Vec3(-2, 1.5f, 3)), OP1(SwapYZ, Vec3(1.5f, 3, -2)),
-                      OP1(SwapXZ, Vec3(3, -2, 1.5f))),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(AbsoluteInvertSwap, VectorOps,
+                         ::testing::Values(OP1(Absolute, Vec3(1.5f, 2, 3)), OP1(AbsoluteX, Vec3(1.5f, -2, 3)),
+                                           OP1(AbsoluteY, Vec3(1.5f, 2, 3)), OP1(AbsoluteZ, Vec3(1.5f, -2, 3)),
+                                           OP1(AbsoluteXY, Vec3(1.5f, 2, 3)), OP1(AbsoluteYZ, Vec3(1.5f, 2, 3)),
+                                           OP1(AbsoluteXZ, Vec3(1.5f, -2, 3)), OP1(Invert, Vec3(-1.5f, 2, -3)),
+                                           OP1(InvertX, Vec3(-1.5f, -2, 3)), OP1(InvertY, Vec3(1.5f, 2, 3)),
+                                           OP1(InvertZ, Vec3(1.5f, -2, -3)), OP1(SwapXY, Vec3(-2, 1.5f, 3)),
+                                           OP1(SwapYZ, Vec3(1.5f, 3, -2)), OP1(SwapXZ, Vec3(3, -2, 1.5f))),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MathsTest, AbsoluteOnlyTouchesTheNamedComponents) {
     const Vec3 v(-1, -2, -3);
@@ -190,11 +199,21 @@ TEST_F(TransformPositionTest, EachOperationAppliesItsValueOperation) {
         std::function<engine::Transform&(engine::Transform&)> op;
         Vec3 expected;  // from the world position (1, 2, 3)
     };
-    for (const Case& c : {Case{"OffsetPositionVector", [](engine::Transform& t) -> engine::Transform& { return Maths::OffsetPosition(t, Vec3(1, -1, 2)); }, Vec3(2, 1, 5)},
-                          Case{"OffsetPositionScalar", [](engine::Transform& t) -> engine::Transform& { return Maths::OffsetPosition(t, 0.5f); }, Vec3(1.5f, 2.5f, 3.5f)},
-                          Case{"OffsetPositionX", [](engine::Transform& t) -> engine::Transform& { return Maths::OffsetPositionX(t, -1.0f); }, Vec3(0, 2, 3)},
-                          Case{"OffsetPositionZ", [](engine::Transform& t) -> engine::Transform& { return Maths::OffsetPositionZ(t, 4.0f); }, Vec3(1, 2, 7)},
-                          Case{"InvertPositionX", [](engine::Transform& t) -> engine::Transform& { return Maths::InvertPositionX(t); }, Vec3(-1, 2, 3)}}) {
+    for (const Case& c :
+         {Case{"OffsetPositionVector",
+               [](engine::Transform& t) -> engine::Transform& { return Maths::OffsetPosition(t, Vec3(1, -1, 2)); },
+               Vec3(2, 1, 5)},
+          Case{"OffsetPositionScalar",
+               [](engine::Transform& t) -> engine::Transform& { return Maths::OffsetPosition(t, 0.5f); },
+               Vec3(1.5f, 2.5f, 3.5f)},
+          Case{"OffsetPositionX",
+               [](engine::Transform& t) -> engine::Transform& { return Maths::OffsetPositionX(t, -1.0f); },
+               Vec3(0, 2, 3)},
+          Case{"OffsetPositionZ",
+               [](engine::Transform& t) -> engine::Transform& { return Maths::OffsetPositionZ(t, 4.0f); },
+               Vec3(1, 2, 7)},
+          Case{"InvertPositionX", [](engine::Transform& t) -> engine::Transform& { return Maths::InvertPositionX(t); },
+               Vec3(-1, 2, 3)}}) {
         SCOPED_TRACE(c.name);
         child->transform().SetPosition(Vec3(1, 2, 3));
         EXPECT_EQ(&c.op(child->transform()), &child->transform());

@@ -2,12 +2,12 @@
 // report of every level part ("{global index}_{part}_{level}").
 #include <gtest/gtest.h>
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
@@ -16,15 +16,15 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/services/Paths.h"
 #include "engine/services/Services.h"
-#include "framework/level/GameManager.h"
-#include "framework/feedback/MarrowCaller.h"
-#include "framework/feedback/NotificationsManager.h"
-#include "framework/level/LevelController.h"
 #include "framework/data/LevelData.h"
 #include "framework/data/LevelDataContainer.h"
-#include "framework/level/LevelLoader.h"
 #include "framework/data/LevelPartData.h"
 #include "framework/data/NotificationSettings.h"
+#include "framework/feedback/MarrowCaller.h"
+#include "framework/feedback/NotificationsManager.h"
+#include "framework/level/GameManager.h"
+#include "framework/level/LevelController.h"
+#include "framework/level/LevelLoader.h"
 #include "framework/level/RandomManager.h"
 #include "framework/utils/Collections.h"
 

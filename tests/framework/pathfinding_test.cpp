@@ -1,3 +1,5 @@
+#include "framework/pathfinding/Pathfinding.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -6,15 +8,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
-#include "framework/pathfinding/Pathfinding.h"
 #include "support/GlmPrinters.h"
 #include "support/ReferencePathfinder.h"
 
 namespace {
 
-using _LMR::PathNode;
 using _LMR::Pathfinding;
 using _LMR::PathfindingGrid;
+using _LMR::PathNode;
 using engine::Int2;
 using engine::Vec3;
 
@@ -79,23 +80,41 @@ using P = std::vector<Int2>;
 INSTANTIATE_TEST_SUITE_P(
     Board, PathExamples,
     ::testing::Values(
-        PathExample{"StraightDownThenAlongTheFront", 7, 7, true, {}, {1, 5}, {3, 0},
+        PathExample{"StraightDownThenAlongTheFront",
+                    7,
+                    7,
+                    true,
+                    {},
+                    {1, 5},
+                    {3, 0},
                     P{{1, 5}, {1, 4}, {1, 3}, {1, 2}, {1, 1}, {1, 0}, {2, 0}, {3, 0}}},
         PathExample{"CentreColumnStraightDown", 7, 7, true, {}, {3, 3}, {3, 0}, P{{3, 3}, {3, 2}, {3, 1}, {3, 0}}},
-        PathExample{"AroundABlockedCell", 7, 7, true, {{2, 2}}, {2, 3}, {3, 0},
-                    P{{2, 3}, {3, 3}, {3, 2}, {3, 1}, {3, 0}}},
+        PathExample{
+            "AroundABlockedCell", 7, 7, true, {{2, 2}}, {2, 3}, {3, 0}, P{{2, 3}, {3, 3}, {3, 2}, {3, 1}, {3, 0}}},
         PathExample{"BlockedEnd", 7, 7, true, {{3, 0}}, {3, 3}, {3, 0}, std::nullopt},
         PathExample{"WalledIn", 7, 7, true, {{2, 4}, {1, 3}, {1, 5}}, {1, 4}, {3, 0}, std::nullopt},
-        PathExample{"OpenEvenWidthFromTheLeft", 4, 3, false, {}, {0, 2}, {3, 0},
+        PathExample{"OpenEvenWidthFromTheLeft",
+                    4,
+                    3,
+                    false,
+                    {},
+                    {0, 2},
+                    {3, 0},
                     P{{0, 2}, {0, 1}, {0, 0}, {1, 0}, {2, 0}, {3, 0}}},
-        PathExample{"OpenEvenWidthFromTheRight", 4, 3, false, {}, {3, 2}, {0, 0},
+        PathExample{"OpenEvenWidthFromTheRight",
+                    4,
+                    3,
+                    false,
+                    {},
+                    {3, 2},
+                    {0, 0},
                     P{{3, 2}, {3, 1}, {3, 0}, {2, 0}, {1, 0}, {0, 0}}},
-        PathExample{"OpenOddWidthFromTheCentre", 5, 3, false, {}, {2, 2}, {0, 0},
-                    P{{2, 2}, {2, 1}, {2, 0}, {1, 0}, {0, 0}}},
+        PathExample{
+            "OpenOddWidthFromTheCentre", 5, 3, false, {}, {2, 2}, {0, 0}, P{{2, 2}, {2, 1}, {2, 0}, {1, 0}, {0, 0}}},
         PathExample{"StartIsEnd", 7, 7, true, {}, {2, 2}, {2, 2}, P{{2, 2}}},
         PathExample{"BlockedStartIsEnd", 7, 7, true, {{2, 2}}, {2, 2}, {2, 2}, P{{2, 2}}},
-        PathExample{"BlockedStartIsSearchedFrom", 7, 7, true, {{3, 3}}, {3, 3}, {3, 0},
-                    P{{3, 3}, {3, 2}, {3, 1}, {3, 0}}},
+        PathExample{
+            "BlockedStartIsSearchedFrom", 7, 7, true, {{3, 3}}, {3, 3}, {3, 0}, P{{3, 3}, {3, 2}, {3, 1}, {3, 0}}},
         PathExample{"StartOutside", 7, 7, false, {}, {-1, 3}, {3, 0}, std::nullopt},
         PathExample{"EndOutside", 7, 7, false, {}, {3, 3}, {3, 7}, std::nullopt},
         PathExample{"SingleNodeGrid", 1, 1, false, {}, {0, 0}, {0, 0}, P{{0, 0}}},
@@ -208,8 +227,9 @@ TEST_F(PathfindingTest, GridMapsNodesToWorldAndBack) {
         Vec3 world;
         Int2 node;
     };
-    for (const Case& c : {Case{{10.0f, 0, -4.0f}, {0, 0}}, Case{{11.99f, 99, -2.01f}, {0, 0}}, Case{{12.0f, 0, -2.0f}, {1, 1}},
-                          Case{{9.99f, 0, -4.0f}, {-1, 0}}, Case{{10.0f, 0, -4.5f}, {0, -1}}, Case{{18.5f, 0, 2.0f}, {4, 3}}}) {
+    for (const Case& c :
+         {Case{{10.0f, 0, -4.0f}, {0, 0}}, Case{{11.99f, 99, -2.01f}, {0, 0}}, Case{{12.0f, 0, -2.0f}, {1, 1}},
+          Case{{9.99f, 0, -4.0f}, {-1, 0}}, Case{{10.0f, 0, -4.5f}, {0, -1}}, Case{{18.5f, 0, 2.0f}, {4, 3}}}) {
         int x = 99, y = 99;
         grid.GetXY(c.world, x, y);
         EXPECT_EQ(Int2(x, y), c.node) << c.world.x << "," << c.world.z;
@@ -262,7 +282,8 @@ TEST_F(PathfindingTest, ColumnsLieLeftCentreOrRight) {
     for (const Case& c : {Case{1, {0}}, Case{2, {-1, 1}}, Case{4, {-1, -1, 1, 1}}, Case{5, {-1, -1, 0, 1, 1}},
                           Case{7, {-1, -1, -1, 0, 1, 1, 1}}}) {
         PathfindingGrid grid(c.width, 1, 1.0f, Vec3(0.0f));
-        for (int x = 0; x < c.width; ++x) EXPECT_EQ(grid.GetXPositionType(x), c.types[static_cast<size_t>(x)]) << c.width << " " << x;
+        for (int x = 0; x < c.width; ++x)
+            EXPECT_EQ(grid.GetXPositionType(x), c.types[static_cast<size_t>(x)]) << c.width << " " << x;
     }
 }
 
@@ -311,8 +332,8 @@ TEST_F(PathfindingTest, MatchesTheLiteralVersionOnRandomBoards) {
             auto actual = Search(production, start, end);
             ++searches;
             if (expected) ++found;
-            ASSERT_EQ(actual, expected) << "board " << round << " (" << board.width << "x" << board.height
-                                        << ") from " << start.x << "," << start.y << " to " << end.x << "," << end.y;
+            ASSERT_EQ(actual, expected) << "board " << round << " (" << board.width << "x" << board.height << ") from "
+                                        << start.x << "," << start.y << " to " << end.x << "," << end.y;
         }
     }
     // The boards must give both outcomes plenty of times for the comparison to mean something.
@@ -320,9 +341,7 @@ TEST_F(PathfindingTest, MatchesTheLiteralVersionOnRandomBoards) {
     EXPECT_LT(found, searches - searches / 10);
 }
 
-
 // ---- One flood for every start ----
-
 
 TEST_F(PathfindingTest, FloodAnswersForEveryStartWhatASearchWouldFind) {
     std::mt19937 rng(20261225u);
@@ -360,7 +379,7 @@ TEST_F(PathfindingTest, FloodAnswersForEveryStartWhatASearchWouldFind) {
 TEST_F(PathfindingTest, FloodByWorldPositionsUsesTheNodesUnderThem) {
     Pathfinding pathfinding(4, 3, Vec3(-2.0f, 0.0f, -1.5f));
     for (int y = 0; y < 3; ++y) pathfinding.GetNode(1, y)->SetIsWalkable(false);
-    pathfinding.FloodFrom(Vec3(-1.5f, 0.0f, -1.0f));  // node (0, 0)
+    pathfinding.FloodFrom(Vec3(-1.5f, 0.0f, -1.0f));                // node (0, 0)
     EXPECT_TRUE(pathfinding.HasPathFrom(Vec3(-1.5f, 3.0f, 1.0f)));  // node (0, 2); the height does not count
     EXPECT_TRUE(pathfinding.HasPathFrom(Vec3(-0.5f, 0.0f, 0.0f)));  // node (1, 1): blocked, next to the way
     EXPECT_FALSE(pathfinding.HasPathFrom(Vec3(1.5f, 0.0f, 0.0f)));  // node (3, 1): behind the wall

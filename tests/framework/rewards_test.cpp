@@ -79,13 +79,14 @@ struct RewardScene {
         engine::ParticleSystem::Install(loop);
         engine::Canvas::SetScreenSize(engine::Vec2(1080, 1920));
         engine::Canvas* canvas = engine::CreateCanvas(scene, "Canvas");
-        engine::RectTransform* icon = engine::CreateUiObject(scene, "MoneyIcon", &canvas->transform(),
-                                                             engine::Vec2(1.0f), engine::Vec2(1.0f), engine::Vec2(0.5f),
-                                                             engine::Vec2(-240.0f, -100.0f), engine::Vec2(96.0f));
+        engine::RectTransform* icon =
+            engine::CreateUiObject(scene, "MoneyIcon", &canvas->transform(), engine::Vec2(1.0f), engine::Vec2(1.0f),
+                                   engine::Vec2(0.5f), engine::Vec2(-240.0f, -100.0f), engine::Vec2(96.0f));
         icon->gameObject().AddComponent<engine::Image>()->SetSprite(engine::Sprite("coin"));
         icon->transform().SetPosition(kCounterWorld);
         image = icon->gameObject().AddComponent<UIFlyingObjImage>();
-        text = engine::CreateUiObject(scene, "MoneyText", &canvas->transform())->gameObject().AddComponent<engine::Text>();
+        text =
+            engine::CreateUiObject(scene, "MoneyText", &canvas->transform())->gameObject().AddComponent<engine::Text>();
         spawner = scene.CreateObject("Rewards")->AddComponent<FlyingObjSpawner>();
         spawner->flyingObjPrefab = &coinPrefab;
         spawner->flyingObjUI = image;
@@ -380,8 +381,9 @@ TEST_F(RewardsTest, TheMoneyStopsAtTheTopOfTheIntRangeInsteadOfWrappingRound) {
 
 TEST_F(RewardsTest, TheMoneySurvivesARestart) {
     const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("sp_rewards_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                                  "_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        std::filesystem::temp_directory_path() /
+        ("sp_rewards_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+         std::to_string(reinterpret_cast<uintptr_t>(this)));
     std::filesystem::create_directories(folder);
     const std::filesystem::path file = folder / "prefs.db";
     {
@@ -433,10 +435,12 @@ TEST(RewardSettingsFiles, TheShippedRewardsLoadCleanlyAndTheWonLevelGivesTheMost
     engine::LogCapture log;
     FileAssetSource source(SP_ASSETS_DIR);
     AssetMessages messages;
-    auto regular = FlyingObjSpawnTweenSettingsLoader::Load(source, FlyingObjSpawnTweenSettingsLoader::kRegularMatch, messages);
+    auto regular =
+        FlyingObjSpawnTweenSettingsLoader::Load(source, FlyingObjSpawnTweenSettingsLoader::kRegularMatch, messages);
     auto sameColor =
         FlyingObjSpawnTweenSettingsLoader::Load(source, FlyingObjSpawnTweenSettingsLoader::kSameColorMatch, messages);
-    auto endWin = FlyingObjSpawnTweenSettingsLoader::Load(source, FlyingObjSpawnTweenSettingsLoader::kEndWinMatch, messages);
+    auto endWin =
+        FlyingObjSpawnTweenSettingsLoader::Load(source, FlyingObjSpawnTweenSettingsLoader::kEndWinMatch, messages);
     ASSERT_NE(regular, nullptr);
     ASSERT_NE(sameColor, nullptr);
     ASSERT_NE(endWin, nullptr);
@@ -498,7 +502,8 @@ TEST(RewardSettingsFiles, ABrokenFileIsRefusedWithTheFieldAndTheReason) {
         EXPECT_GE(messages.Errors(), 1) << c.json;
         bool named = false;
         for (const engine::LogLine& line : log.Lines())
-            named = named || (line.level == LogLevel::Error && line.text.find("reward_settings/Broken.json") != std::string::npos &&
+            named = named || (line.level == LogLevel::Error &&
+                              line.text.find("reward_settings/Broken.json") != std::string::npos &&
                               line.text.find(c.field) != std::string::npos);
         EXPECT_TRUE(named) << "the error names the file and the field: " << c.json;
     }

@@ -12,9 +12,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "framework/data/DataAsset.h"
 #include "framework/grid/CornerType.h"
 #include "framework/grid/Direction8.h"
-#include "framework/data/DataAsset.h"
 #include "framework/utils/AssetExtension.h"
 #include "framework/utils/Collections.h"
 #include "framework/utils/Enums.h"
@@ -317,8 +317,7 @@ TEST(EnumsTest, FlagValuesIncludeNoneAndAll) {
     ASSERT_EQ(values.size(), 10u);
     EXPECT_EQ(values.front(), Direction8::None);
     EXPECT_EQ(values.back(), Direction8::AllDirections);
-    for (size_t i = 1; i + 1 < values.size(); ++i)
-        EXPECT_EQ(values[i], Direction8Methods::AllDirections[i - 1]);
+    for (size_t i = 1; i + 1 < values.size(); ++i) EXPECT_EQ(values[i], Direction8Methods::AllDirections[i - 1]);
 }
 
 // ---- Type names and asset copies ----
@@ -360,7 +359,8 @@ TEST(AssetExtensionTest, CloneOfNothingLogsAndGivesADefault) {
     auto reward = AssetExtension::Clone<rng_test::Reward>(nullptr);
     ASSERT_NE(reward, nullptr);
     EXPECT_EQ(reward->coins, 0);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Given asset is null, returning a default object of type Reward."));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, "Given asset is null, returning a default object of type Reward."));
 
     auto asset = AssetExtension::Clone<rng_test::TunedAsset>(nullptr);
     ASSERT_NE(asset, nullptr);

@@ -13,9 +13,9 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "framework/level/GameManager.h"
 #include "framework/data/LevelData.h"
 #include "framework/data/LevelDataContainer.h"
+#include "framework/level/GameManager.h"
 #include "framework/level/LevelLoader.h"
 #include "framework/level/RandomManager.h"
 #include "framework/ui/ButtonWithText.h"
@@ -285,8 +285,8 @@ TEST_F(ButtonTest, ALabelledButtonFindsItsOwnTextOrElseOneBelowIt) {
 TEST_F(ButtonTest, ALabelledButtonWithoutAnyTextSaysSo) {
     UiObject("Mute")->gameObject().AddComponent<ButtonWithText>();
     scene.Begin();
-    EXPECT_TRUE(log.Contains(LogLevel::Error,
-                             "ButtonWithText on 'Mute': no Text component found in this object or any of its children."));
+    EXPECT_TRUE(log.Contains(
+        LogLevel::Error, "ButtonWithText on 'Mute': no Text component found in this object or any of its children."));
 }
 
 TEST_F(ButtonTest, ALabelledButtonIsStillAButton) {

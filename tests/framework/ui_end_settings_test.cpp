@@ -16,8 +16,8 @@
 #include "engine/ui/Toggle.h"
 #include "framework/feedback/HapticsManager.h"
 #include "framework/feedback/SoundManager.h"
-#include "framework/level/PlayerController.h"
 #include "framework/level/LevelController.h"
+#include "framework/level/PlayerController.h"
 #include "framework/ui/ParametersPopUp.h"
 #include "framework/ui/UIEndWinController.h"
 #include "framework/ui/WinEmoji.h"
@@ -131,7 +131,9 @@ protected:
         popUp->hapticsOffSprite = Sprite("off");
         Frames(1);
     }
-    engine::GameObject* Child(const std::string& name) { return &UiObject(name, &popUpObject->transform())->gameObject(); }
+    engine::GameObject* Child(const std::string& name) {
+        return &UiObject(name, &popUpObject->transform())->gameObject();
+    }
     void Open() { popUpObject->SetActive(true); }
     static float Stored(const char* key) { return PrefsStore::Instance().GetFloat(key, -1.0f); }
     static bool Blocked() { return PlayerController::BlockInput; }

@@ -10,8 +10,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "framework/level/LevelController.h"
 #include "framework/data/LevelData.h"
+#include "framework/level/LevelController.h"
 #include "framework/level/LevelLoader.h"
 #include "framework/ui/CallbackButtons.h"
 #include "framework/ui/DebugLevelName.h"
@@ -330,7 +330,9 @@ protected:
         for (ProgressionUIElement* e : elements) s += (s.empty() ? "" : " ") + e->text->GetText();
         return s;
     }
-    engine::Vec2 Size(int i) const { return elements[static_cast<size_t>(i)]->GetComponent<engine::RectTransform>()->SizeDelta(); }
+    engine::Vec2 Size(int i) const {
+        return elements[static_cast<size_t>(i)]->GetComponent<engine::RectTransform>()->SizeDelta();
+    }
 
     std::vector<ProgressionUIElement*> elements;
     engine::RectTransform* arrow = nullptr;
@@ -352,7 +354,8 @@ TEST_P(ProgressionViewTest, ShowsTheBlockThatHoldsTheIndexWithItsMarkerSelected)
     EXPECT_EQ(Numbers(), GetParam().numbers);
     Seconds(0.2f);
     for (int i = 0; i < 5; ++i) {
-        const engine::Vec2 expected = i == GetParam().selected ? engine::Vec2(120.0f, 96.0f) : engine::Vec2(100.0f, 80.0f);
+        const engine::Vec2 expected =
+            i == GetParam().selected ? engine::Vec2(120.0f, 96.0f) : engine::Vec2(100.0f, 80.0f);
         EXPECT_NEAR(Size(i).x, expected.x, 1e-3f) << "element " << i;
         EXPECT_NEAR(Size(i).y, expected.y, 1e-3f) << "element " << i;
     }

@@ -76,8 +76,8 @@ class PageTest : public uitest::UiTest {
 protected:
     template <typename T>
     T* MakePage(const std::string& name, PageParts parts = {}) {
-        engine::GameObject* o = parts.rectTransform ? &UiObject(name)->gameObject()
-                                                    : scene.CreateObject(name, &Root()->transform());
+        engine::GameObject* o =
+            parts.rectTransform ? &UiObject(name)->gameObject() : scene.CreateObject(name, &Root()->transform());
         if (parts.canvas) o->AddComponent<engine::Canvas>()->SetEnabled(parts.canvasEnabled);
         if (parts.canvasGroup) o->AddComponent<CanvasGroup>()->SetAlpha(parts.alpha);
         T* page = o->AddComponent<T>();
@@ -125,7 +125,8 @@ TEST_P(PageMissingPartTest, ReportsTheMissingComponentAndLeavesThePageAlone) {
 INSTANTIATE_TEST_SUITE_P(
     Parts, PageMissingPartTest,
     ::testing::Values(MissingPart{"Canvas", {.canvas = false}, "Couldn't get Canvas component on "},
-                      MissingPart{"RectTransform", {.rectTransform = false}, "Couldn't get RectTransform component on "},
+                      MissingPart{
+                          "RectTransform", {.rectTransform = false}, "Couldn't get RectTransform component on "},
                       MissingPart{"CanvasGroup", {.canvasGroup = false}, "Couldn't get CanvasGroup component on "}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -158,8 +159,9 @@ TEST_F(PageTest, AnAutoKillAnimationIsReportedAndKeptForReplays) {
     animation->kind = engine::TweenAnimationKind::Scale;
     ASSERT_TRUE(animation->AutoKill());
     scene.Begin();
-    EXPECT_TRUE(log.Contains(LogLevel::Warning,
-                             "Page 'Menu': the animation on 'Badge' is not allowed to be auto kill. Changing value to false."));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning,
+                     "Page 'Menu': the animation on 'Badge' is not allowed to be auto kill. Changing value to false."));
     EXPECT_FALSE(animation->AutoKill());
 }
 
@@ -361,8 +363,10 @@ TEST_P(SlideDirectionTest, ShowMovesInWhileTransparentAndHideMovesOutWhileOpaque
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, SlideDirectionTest,
-                         ::testing::Values(SlideCase{Direction::Right, -1.0f, 1.0f}, SlideCase{Direction::Left, 1.0f, -1.0f},
-                                           SlideCase{Direction::Up, 1.0f, 1.0f}, SlideCase{Direction::Down, 1.0f, 1.0f}));
+                         ::testing::Values(SlideCase{Direction::Right, -1.0f, 1.0f},
+                                           SlideCase{Direction::Left, 1.0f, -1.0f},
+                                           SlideCase{Direction::Up, 1.0f, 1.0f},
+                                           SlideCase{Direction::Down, 1.0f, 1.0f}));
 
 // --- UI manager -------------------------------------------------------------------------------
 

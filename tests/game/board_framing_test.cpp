@@ -62,7 +62,8 @@ TEST_F(BoardFramingTest, ExitSitsOnTheFrontBorderRowAndTheSlotsInFrontOfIt) {
         int w, h;
         Vec3 exit;
     };
-    for (Case c : {Case{5, 7, {0.0f, 0.0f, -4.0f}}, Case{4, 4, {-0.5f, 0.0f, -2.5f}}, Case{3, 3, {0.0f, 0.0f, -2.0f}}}) {
+    for (Case c :
+         {Case{5, 7, {0.0f, 0.0f, -4.0f}}, Case{4, 4, {-0.5f, 0.0f, -2.5f}}, Case{3, 3, {0.0f, 0.0f, -2.0f}}}) {
         framing->LayOut(c.w, c.h);
         EXPECT_TRUE(Approximately(exit->transform().Position(), c.exit)) << c.w << "x" << c.h;
         float first = framing->slots.front()->transform().Position().x;

@@ -54,8 +54,8 @@ TEST_P(BoardStageTest, ThePlatformCarriesTheBoardTheWalkwayReachesTheDockAndTheG
     EXPECT_GE(hi.x, w * 0.5f);
     EXPECT_GE(hi.z, h * 0.5f);
     EXPECT_LE(lo.z, exit->transform().Position().z - 0.5f);  // and the front border row with the exit
-    EXPECT_LT(hi.y, 0.0f);  // under the tiles
-    EXPECT_LT(lo.y, -0.3f);  // raised well above the ground
+    EXPECT_LT(hi.y, 0.0f);                                   // under the tiles
+    EXPECT_LT(lo.y, -0.3f);                                  // raised well above the ground
 
     Vec3 wlo, whi;
     Bounds(stage->walkway.Get(), wlo, whi);

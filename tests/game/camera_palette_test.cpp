@@ -10,8 +10,8 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
-#include "framework/feedback/CameraController.h"
 #include "framework/data/LevelData.h"
+#include "framework/feedback/CameraController.h"
 #include "framework/level/LevelLoader.h"
 #include "game/StackCameraController.h"
 

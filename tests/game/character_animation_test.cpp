@@ -104,7 +104,7 @@ struct ClipCase {
     std::function<void(CharacterVisual&)> fire;  // through the visual, as the game does
     Clip clip;
     float duration;
-    bool holds;                                   // the match stays gone until a reset
+    bool holds;  // the match stays gone until a reset
     std::function<bool(const CharacterAnimation::Pose&)> visibleMidway;
 };
 
@@ -116,7 +116,8 @@ TEST_P(CharacterAnimationClipTest, PlaysItsClipOnTheModelAndComesBackToRest) {
     c.fire(*rig.looks);
     rig.loop.Step();
     EXPECT_TRUE(rig.animation->IsPlaying(c.clip));
-    EXPECT_FALSE(rig.animator->IsTriggerSet(CharacterAnimation::TriggerName(c.clip))) << "the clip consumes its trigger";
+    EXPECT_FALSE(rig.animator->IsTriggerSet(CharacterAnimation::TriggerName(c.clip)))
+        << "the clip consumes its trigger";
 
     // Some frame of the clip shows it.
     bool seen = false, modelMoved = false;
@@ -151,12 +152,14 @@ INSTANTIATE_TEST_SUITE_P(
                  false, [](const CharacterAnimation::Pose& p) { return p.scale.y < 0.9f && p.offset.y > 0.05f; }},
         ClipCase{"Open", [](CharacterVisual& v) { v.OpenClose(); }, Clip::Open, 0.32f, false,
                  [](const CharacterAnimation::Pose& p) { return p.scale.y < 0.9f && p.scale.x > 1.05f; }},
-        ClipCase{"Match", [](CharacterVisual& v) { v.Match(); }, Clip::Match, 0.4f, true,
-                 [](const CharacterAnimation::Pose& p) { return p.scale.y < 0.5f && std::fabs(p.eulerDegrees.y) > 90.0f; }},
+        ClipCase{
+            "Match", [](CharacterVisual& v) { v.Match(); }, Clip::Match, 0.4f, true,
+            [](const CharacterAnimation::Pose& p) { return p.scale.y < 0.5f && std::fabs(p.eulerDegrees.y) > 90.0f; }},
         ClipCase{"Angry", [](CharacterVisual& v) { v.Angry(); }, Clip::Angry, 0.45f, false,
                  [](const CharacterAnimation::Pose& p) { return std::fabs(p.eulerDegrees.z) > 5.0f; }},
-        ClipCase{"Lose", [](CharacterVisual& v) { v.LoseAnim(); }, Clip::Lose, 0.9f, false,
-                 [](const CharacterAnimation::Pose& p) { return std::fabs(p.eulerDegrees.y) > 8.0f && p.scale.y < 0.95f; }}),
+        ClipCase{
+            "Lose", [](CharacterVisual& v) { v.LoseAnim(); }, Clip::Lose, 0.9f, false,
+            [](const CharacterAnimation::Pose& p) { return std::fabs(p.eulerDegrees.y) > 8.0f && p.scale.y < 0.95f; }}),
     [](const ::testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.name); });
 
 TEST(CharacterAnimationTest, AMatchEndsSmallAndRisenUntilTheControllerIsReset) {

@@ -13,8 +13,8 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
-#include "framework/level/PlayerController.h"
 #include "framework/level/LevelController.h"
+#include "framework/level/PlayerController.h"
 #include "game/BoxObstacle.h"
 #include "game/support/StackPuzzleWorld.h"
 

@@ -11,10 +11,10 @@
 #include "framework/data/LevelData.h"
 #include "framework/data/LevelDataContainer.h"
 #include "framework/level/assets/AssetDatabase.h"
+#include "framework/support/ShippedAssets.h"
 #include "game/ProceduralLevels.h"
 #include "game/rules/PuzzleFromLevel.h"
 #include "game/rules/PuzzleSolver.h"
-#include "framework/support/ShippedAssets.h"
 
 namespace {
 

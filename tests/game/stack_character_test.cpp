@@ -62,7 +62,8 @@ TEST_F(StackCharacterTest, CharacterOutOfAPipeTurnsAwayFromItAndPlaysItsArrival)
     EXPECT_TRUE(Near(character->transform().Right(), Vec3(-1, 0, 0)));
     EXPECT_EQ(character->Visual()->Animator()->TriggerCount("FromOtherEntity"), 1);
 
-    auto* fromBox = dynamic_cast<StackCharacter*>(world.levelController->SpawnEntity(world.Type('B'), engine::Int2(0, 0)));
+    auto* fromBox =
+        dynamic_cast<StackCharacter*>(world.levelController->SpawnEntity(world.Type('B'), engine::Int2(0, 0)));
     ASSERT_NE(fromBox, nullptr);
     EXPECT_TRUE(Near(fromBox->transform().Forward(), Vec3(0, 0, -1)));
     EXPECT_EQ(fromBox->Visual()->Animator()->TriggerCount("FromOtherEntity"), 0);
@@ -251,7 +252,8 @@ TEST_F(StackCharacterTest, TripGoesThroughItsStatesInOrderAndAnnouncesTheExitAnd
     }
     seen.push_back(c->Trip());
     // Granted at once by an idle row, so SlotGranted and AtExit pass within one routine step.
-    EXPECT_EQ(seen, (std::vector<TripState>{TripState::Walking, TripState::Jumping, TripState::Landed, TripState::InRow}));
+    EXPECT_EQ(seen,
+              (std::vector<TripState>{TripState::Walking, TripState::Jumping, TripState::Landed, TripState::InRow}));
     EXPECT_EQ(announced, (std::vector<std::string>{"exit", "landed"}));
     EXPECT_EQ(world.stackManager->CurrentStack(), (std::vector<StackCharacter*>{c}));
 }
@@ -350,7 +352,8 @@ TEST_F(StackCharacterTest, DespawnedCharacterForgetsItsTripAndComesBackClean) {
     EXPECT_FALSE(engine::TweenManager::Instance().IsTweening(c->gameObject()));
 
     // The pool hands the same object out again: it stands still in its new cell.
-    auto* again = dynamic_cast<StackCharacter*>(world.levelController->SpawnEntity(world.Type('R'), engine::Int2(0, 2)));
+    auto* again =
+        dynamic_cast<StackCharacter*>(world.levelController->SpawnEntity(world.Type('R'), engine::Int2(0, 2)));
     ASSERT_EQ(again, c);
     EXPECT_TRUE(again->IsReady());
     EXPECT_TRUE(again->CanBeClicked());

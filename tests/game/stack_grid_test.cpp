@@ -14,11 +14,11 @@ namespace stack_grid_test {
 
 using _LMR::Direction8;
 using _LMR::GridEntity;
+using engine::GameObject;
 using engine::Int2;
 using engine::LogCapture;
 using engine::LogLevel;
 using engine::Vec3;
-using engine::GameObject;
 using stack_board::Contents;
 using stack_board::StackBoardFixture;
 
@@ -175,16 +175,17 @@ TEST_P(StackLayerHeightTest, ACharacterStandsAtTheHeightOfItsLayer) {
     ASSERT_EQ(cell->Entities().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Layers, StackLayerHeightTest,
-    ::testing::Values(
-        // Both gaps one unit: layer 3 gives 3, 3 and one gap.
-        LayerCase{3, 1.0f, 1.0f, 3.0f, 3.0f, 3.0f, 1.0f}, LayerCase{1, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f},
-        LayerCase{0, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f},
-        // Different gaps show which one goes where: the collider follows the active gap, and
-        // stops growing after layer 1.
-        LayerCase{1, 0.5f, 1.5f, 0.5f, 0.5f, 1.5f, 1.5f}, LayerCase{2, 0.5f, 1.5f, 1.0f, 1.0f, 3.0f, 1.5f},
-        LayerCase{4, 0.5f, 1.5f, 2.0f, 2.0f, 6.0f, 1.5f}));
+INSTANTIATE_TEST_SUITE_P(Layers, StackLayerHeightTest,
+                         ::testing::Values(
+                             // Both gaps one unit: layer 3 gives 3, 3 and one gap.
+                             LayerCase{3, 1.0f, 1.0f, 3.0f, 3.0f, 3.0f, 1.0f},
+                             LayerCase{1, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f},
+                             LayerCase{0, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+                             // Different gaps show which one goes where: the collider follows the active gap, and
+                             // stops growing after layer 1.
+                             LayerCase{1, 0.5f, 1.5f, 0.5f, 0.5f, 1.5f, 1.5f},
+                             LayerCase{2, 0.5f, 1.5f, 1.0f, 1.0f, 3.0f, 1.5f},
+                             LayerCase{4, 0.5f, 1.5f, 2.0f, 2.0f, 6.0f, 1.5f}));
 
 // ---- Walkability ----------------------------------------------------------------------------
 
@@ -217,9 +218,9 @@ TEST_F(StackGridTest, EachEntityIsFoundAsItsOwnKindOnlyAndOnlyStackedCellsAsStac
         GridEntity* entity;
         StackEntityKind kind;
     };
-    for (const Case& c : {Case{character, StackEntityKind::Character}, Case{box, StackEntityKind::Box},
-                          Case{pipe, StackEntityKind::Pipe}, Case{wall, StackEntityKind::Wall},
-                          Case{other, StackEntityKind::Other}}) {
+    for (const Case& c :
+         {Case{character, StackEntityKind::Character}, Case{box, StackEntityKind::Box},
+          Case{pipe, StackEntityKind::Pipe}, Case{wall, StackEntityKind::Wall}, Case{other, StackEntityKind::Other}}) {
         SCOPED_TRACE(c.entity->gameObject().Name());
         EXPECT_EQ(KindOf(c.entity), c.kind);
         EXPECT_EQ(EntityAs<StackCharacter>(c.entity) != nullptr, c.kind == StackEntityKind::Character);
@@ -367,7 +368,8 @@ TEST_F(StackGridTest, EveryStackIsReadyExactlyWhenItsBottomCharacterFindsAPath) 
                 for (int x = 0; x < width; ++x) {
                     // Upper layers hold characters only, over characters.
                     std::string code = codes[std::uniform_int_distribution<int>(0, 5)(rng)];
-                    if (layer > 0 && (code == "#" || text[0][static_cast<size_t>(y)][static_cast<size_t>(2 * x)] == '#'))
+                    if (layer > 0 &&
+                        (code == "#" || text[0][static_cast<size_t>(y)][static_cast<size_t>(2 * x)] == '#'))
                         code = ".";
                     row += (x ? " " : "") + code;
                 }
@@ -396,7 +398,8 @@ TEST_F(StackGridTest, EveryStackIsReadyExactlyWhenItsBottomCharacterFindsAPath) 
                     for (StackCharacter* character : StackAt(at.x, at.y)) CellAt(at.x, at.y)->Remove(character);
                     break;
                 case 2:
-                    if (StackAt(at.x, at.y).empty()) CellAt(at.x, at.y)->SetEntity(NewObstacle<WallObstacle>(wallPrefab));
+                    if (StackAt(at.x, at.y).empty())
+                        CellAt(at.x, at.y)->SetEntity(NewObstacle<WallObstacle>(wallPrefab));
                     break;
                 default:
                     exit->transform().SetPosition(
@@ -442,19 +445,18 @@ TEST_P(WallMaskTest, BackAndSideEdgesAndWallCellsCountTheFrontRowNever) {
     EXPECT_EQ(static_cast<int>(grid->GetNeighbourWallData(GetParam().centre)), GetParam().mask);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Masks, WallMaskTest,
-    ::testing::Values(
-        // The front left corner: Left and UpLeft (column -1 above row -1) only.
-        WallMaskCase{{". . .", ". . .", "# . ."}, Int2(0, 0), 64 + 128},
-        // The back right corner: Up, UpRight, Right, DownRight and UpLeft lie off the board.
-        WallMaskCase{{". . #", ". . .", ". . ."}, Int2(2, 2), 1 + 2 + 4 + 8 + 128},
-        // The middle of the front row with walls beside and behind it; row -1 never counts.
-        WallMaskCase{{". . .", "# # .", "# # #"}, Int2(1, 0), 1 + 4 + 64 + 128},
-        // Surrounded by walls.
-        WallMaskCase{{"# # #", "# # #", "# # #"}, Int2(1, 1), 255},
-        // A board cell holding a character or a box is no wall.
-        WallMaskCase{{"R X .", ". # .", ". . ."}, Int2(1, 1), 0}));
+INSTANTIATE_TEST_SUITE_P(Masks, WallMaskTest,
+                         ::testing::Values(
+                             // The front left corner: Left and UpLeft (column -1 above row -1) only.
+                             WallMaskCase{{". . .", ". . .", "# . ."}, Int2(0, 0), 64 + 128},
+                             // The back right corner: Up, UpRight, Right, DownRight and UpLeft lie off the board.
+                             WallMaskCase{{". . #", ". . .", ". . ."}, Int2(2, 2), 1 + 2 + 4 + 8 + 128},
+                             // The middle of the front row with walls beside and behind it; row -1 never counts.
+                             WallMaskCase{{". . .", "# # .", "# # #"}, Int2(1, 0), 1 + 4 + 64 + 128},
+                             // Surrounded by walls.
+                             WallMaskCase{{"# # #", "# # #", "# # #"}, Int2(1, 1), 255},
+                             // A board cell holding a character or a box is no wall.
+                             WallMaskCase{{"R X .", ". # .", ". . ."}, Int2(1, 1), 0}));
 
 TEST_F(StackGridTest, TheWallMaskOfTheFrontLeftCornerIs192) {
     Play({{". . .", ". . .", "# . ."}});

@@ -3,20 +3,20 @@
 // last match, multi-part levels played to the end, and restarts that leave nothing behind.
 #include <gtest/gtest.h>
 
-#include <fmt/format.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/Transform.h"
+#include <fmt/format.h>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/core/Transform.h"
 #include "engine/services/Services.h"
 #include "framework/feedback/FxManager.h"
 #include "framework/feedback/HapticsManager.h"
-#include "framework/level/PlayerController.h"
 #include "framework/level/LevelController.h"
+#include "framework/level/PlayerController.h"
 #include "game/StackSoundManager.h"
 #include "game/support/StackPuzzleWorld.h"
 
@@ -40,12 +40,12 @@ protected:
 
     void SetUp() override {
         world.Begin();
-        _LMR::LevelController::OnClearLevelPart.Subscribe(
-            [this](const _LMR::LevelData*, const _LMR::LevelPartData*, int i) { events.push_back(fmt::format("won{}", i)); });
-        _LMR::LevelController::OnFailLevelPart.Subscribe(
-            [this](const _LMR::LevelData*, const _LMR::LevelPartData*, int i) { events.push_back(fmt::format("lost{}", i)); });
-        _LMR::LevelController::OnLoadLevelPart.Subscribe(
-            [this](const _LMR::LevelData*, const _LMR::LevelPartData*, int i) { events.push_back(fmt::format("part{}", i)); });
+        _LMR::LevelController::OnClearLevelPart.Subscribe([this](const _LMR::LevelData*, const _LMR::LevelPartData*,
+                                                                 int i) { events.push_back(fmt::format("won{}", i)); });
+        _LMR::LevelController::OnFailLevelPart.Subscribe([this](const _LMR::LevelData*, const _LMR::LevelPartData*,
+                                                                int i) { events.push_back(fmt::format("lost{}", i)); });
+        _LMR::LevelController::OnLoadLevelPart.Subscribe([this](const _LMR::LevelData*, const _LMR::LevelPartData*,
+                                                                int i) { events.push_back(fmt::format("part{}", i)); });
         _LMR::LevelController::LevelClearedPostDelay.Subscribe(
             [this](const _LMR::LevelData*, _LMR::LevelController*) { events.push_back("cleared"); });
         _LMR::LevelController::LevelFailedPostDelay.Subscribe(
@@ -87,7 +87,8 @@ TEST_F(StackManagerTest, CharactersOfOneTypeGatherSideBySide) {
     EXPECT_EQ(RowTypes(manager()), "RRBG");
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(manager().GetWaypointIndex(manager().CurrentStack()[static_cast<size_t>(i)]), i);
-        EXPECT_TRUE(Near(manager().CurrentStack()[static_cast<size_t>(i)]->transform().Position(), world.SlotPosition(i)));
+        EXPECT_TRUE(
+            Near(manager().CurrentStack()[static_cast<size_t>(i)]->transform().Position(), world.SlotPosition(i)));
     }
     // Not in the row: the last index.
     EXPECT_EQ(manager().GetWaypointIndex(world.At(4, 0)), 3);
@@ -357,8 +358,8 @@ TEST_F(StackManagerTest, WalksAndMatchesGiveTheirSoundsEffectsAndVibrations) {
     ASSERT_TRUE(world.StepUntil([&] { return reds[2]->IsDespawning(); }));
     using engine::HapticPreset;
     EXPECT_EQ(haptics.Presets(), (std::vector<HapticPreset>{HapticPreset::LightImpact, HapticPreset::LightImpact,
-                                                             HapticPreset::LightImpact, HapticPreset::MediumImpact,
-                                                             HapticPreset::MediumImpact, HapticPreset::MediumImpact}));
+                                                            HapticPreset::LightImpact, HapticPreset::MediumImpact,
+                                                            HapticPreset::MediumImpact, HapticPreset::MediumImpact}));
     EXPECT_EQ(plays("touch"), 3);
     EXPECT_EQ(plays("arrive"), 3);
     EXPECT_EQ(plays("match"), 1);  // three requests in one frame: a playing effect does not restart

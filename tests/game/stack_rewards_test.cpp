@@ -12,13 +12,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/data/LevelDataContainer.h"
 #include "framework/feedback/FlyingObj.h"
 #include "framework/feedback/FlyingObjSpawnTweenSettings.h"
 #include "framework/feedback/FlyingObjSpawner.h"
 #include "framework/feedback/RewardCoinPrefab.h"
 #include "framework/feedback/UIFlyingObjController.h"
 #include "framework/feedback/UIFlyingObjImage.h"
-#include "framework/data/LevelDataContainer.h"
 #include "framework/ui/StartPlayingButton.h"
 #include "game/StackHomePlay.h"
 #include "game/StackRewards.h"
@@ -65,7 +65,9 @@ protected:
         world.Tap(x, y);
         ASSERT_TRUE(world.StepUntilIdle()) << "tap at " << x << "," << y;
     }
-    bool LandAllCoins() { return world.StepUntil([this] { return spawner->CoinsInFlight() == 0; }, 600); }
+    bool LandAllCoins() {
+        return world.StepUntil([this] { return spawner->CoinsInFlight() == 0; }, 600);
+    }
     int Paid(StackRewards::Reward r) const { return rewards->PaidCount(r); }
 
     StackPuzzleWorld world;

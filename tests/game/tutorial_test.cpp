@@ -10,10 +10,10 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "framework/ui/AdsHandController.h"
-#include "framework/level/PlayerController.h"
 #include "framework/data/GridLevelPartData.h"
 #include "framework/level/LevelLoader.h"
+#include "framework/level/PlayerController.h"
+#include "framework/ui/AdsHandController.h"
 #include "game/TutoFinger.h"
 #include "game/support/StackPuzzleWorld.h"
 

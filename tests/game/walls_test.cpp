@@ -14,10 +14,10 @@
 #include "engine/core/Scene.h"
 #include "engine/render/MeshRenderer.h"
 #include "framework/level/assets/AssetSource.h"
+#include "framework/support/GlmPrinters.h"
 #include "game/WallPieces.h"
 #include "game/WallSettings.h"
 #include "game/WallSettingsLoader.h"
-#include "framework/support/GlmPrinters.h"
 #include "support/StackBoardFixture.h"
 
 namespace walls_test {
@@ -49,26 +49,25 @@ TEST_P(WallPlacementTest, OffsetAndTurnFollowKindAndQuarter) {
 constexpr float d = 0.25f;
 constexpr float s = 0.1875f;
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryKindInEveryQuarter, WallPlacementTest,
-    ::testing::Values(
-        // Corner-like kinds: the middle of the quarter; 0, 90, 270, 180 degrees.
-        PlacementCase{SubWallType::Full, CornerType::TopLeft, {-d, 0, d}, 0},
-        PlacementCase{SubWallType::Corner, CornerType::TopRight, {d, 0, d}, 90},
-        PlacementCase{SubWallType::Inner, CornerType::BottomLeft, {-d, 0, -d}, 270},
-        PlacementCase{SubWallType::SpecialCorner, CornerType::BottomRight, {d, 0, -d}, 180},
-        PlacementCase{SubWallType::Corner, CornerType::BottomLeft, {-d, 0, -d}, 270},
-        PlacementCase{SubWallType::Full, CornerType::BottomRight, {d, 0, -d}, 180},
-        // Horizontal runs: s across the run (z); top quarters 0, bottom quarters 180.
-        PlacementCase{SubWallType::Horizontal, CornerType::TopLeft, {-d, 0, s}, 0},
-        PlacementCase{SubWallType::Horizontal, CornerType::TopRight, {d, 0, s}, 0},
-        PlacementCase{SubWallType::Horizontal, CornerType::BottomLeft, {-d, 0, -s}, 180},
-        PlacementCase{SubWallType::Horizontal, CornerType::BottomRight, {d, 0, -s}, 180},
-        // Vertical runs: s across the run (x); left quarters 0, right quarters 180.
-        PlacementCase{SubWallType::Vertical, CornerType::TopLeft, {-s, 0, d}, 0},
-        PlacementCase{SubWallType::Vertical, CornerType::TopRight, {s, 0, d}, 180},
-        PlacementCase{SubWallType::Vertical, CornerType::BottomLeft, {-s, 0, -d}, 0},
-        PlacementCase{SubWallType::Vertical, CornerType::BottomRight, {s, 0, -d}, 180}));
+INSTANTIATE_TEST_SUITE_P(EveryKindInEveryQuarter, WallPlacementTest,
+                         ::testing::Values(
+                             // Corner-like kinds: the middle of the quarter; 0, 90, 270, 180 degrees.
+                             PlacementCase{SubWallType::Full, CornerType::TopLeft, {-d, 0, d}, 0},
+                             PlacementCase{SubWallType::Corner, CornerType::TopRight, {d, 0, d}, 90},
+                             PlacementCase{SubWallType::Inner, CornerType::BottomLeft, {-d, 0, -d}, 270},
+                             PlacementCase{SubWallType::SpecialCorner, CornerType::BottomRight, {d, 0, -d}, 180},
+                             PlacementCase{SubWallType::Corner, CornerType::BottomLeft, {-d, 0, -d}, 270},
+                             PlacementCase{SubWallType::Full, CornerType::BottomRight, {d, 0, -d}, 180},
+                             // Horizontal runs: s across the run (z); top quarters 0, bottom quarters 180.
+                             PlacementCase{SubWallType::Horizontal, CornerType::TopLeft, {-d, 0, s}, 0},
+                             PlacementCase{SubWallType::Horizontal, CornerType::TopRight, {d, 0, s}, 0},
+                             PlacementCase{SubWallType::Horizontal, CornerType::BottomLeft, {-d, 0, -s}, 180},
+                             PlacementCase{SubWallType::Horizontal, CornerType::BottomRight, {d, 0, -s}, 180},
+                             // Vertical runs: s across the run (x); left quarters 0, right quarters 180.
+                             PlacementCase{SubWallType::Vertical, CornerType::TopLeft, {-s, 0, d}, 0},
+                             PlacementCase{SubWallType::Vertical, CornerType::TopRight, {s, 0, d}, 180},
+                             PlacementCase{SubWallType::Vertical, CornerType::BottomLeft, {-s, 0, -d}, 0},
+                             PlacementCase{SubWallType::Vertical, CornerType::BottomRight, {s, 0, -d}, 180}));
 
 TEST(WallSettingsTest, OffsetsFollowTheAuthoredDistances) {
     WallSettings settings("WallSettings");
@@ -91,12 +90,11 @@ TEST(WallSettingsTest, QuarterOrKindOutsideTheirValuesThrowNamingTheParameter) {
         }
     };
     expectThrowNaming([&] { settings.ConvertToPositionOffset(SubWallType::Full, CornerType::None); }, "subPosition");
-    expectThrowNaming([&] { WallSettings::ConvertToRotation(SubWallType::Vertical, CornerType::None); },
-                      "subPosition");
+    expectThrowNaming([&] { WallSettings::ConvertToRotation(SubWallType::Vertical, CornerType::None); }, "subPosition");
     expectThrowNaming([&] { WallSettings::ConvertToRotation(SubWallType::Full, static_cast<CornerType>(9)); },
                       "subPosition");
-    expectThrowNaming(
-        [&] { settings.ConvertToPositionOffset(static_cast<SubWallType>(6), CornerType::TopLeft); }, "subWallType");
+    expectThrowNaming([&] { settings.ConvertToPositionOffset(static_cast<SubWallType>(6), CornerType::TopLeft); },
+                      "subWallType");
     expectThrowNaming([&] { WallSettings::ConvertToRotation(static_cast<SubWallType>(-1), CornerType::TopLeft); },
                       "subWallType");
     expectThrowNaming([&] { ToString(static_cast<SubWallType>(6)); }, "type");
@@ -147,7 +145,8 @@ TEST(WallSettingsTest, BindPrefabsResolvesNamesAndReportsUnknownOnes) {
     EXPECT_TRUE(settings.TryGetPrefab(SubWallType::Full, prefab));
     EXPECT_EQ(prefab, &full);
     EXPECT_FALSE(settings.TryGetPrefab(SubWallType::Inner, prefab));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Wall settings 'Walls': no prefab named 'Piece_Missing' for the Inner piece"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "Wall settings 'Walls': no prefab named 'Piece_Missing' for the Inner piece"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -229,22 +228,22 @@ TEST_P(WallSettingsBadFileTest, IsNotLoadedAndTheErrorNamesFileAndField) {
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, WallSettingsBadFileTest,
-    ::testing::Values(
-        BadFileCase{R"({"maskToType": {"Up": "Full"}})",
-                    "wall_settings/WallSettings.json: maskToType.Up: 'Up' is not a neighbour mask"},
-        BadFileCase{R"({"maskToType": {"None": "Round"}})",
-                    "wall_settings/WallSettings.json: maskToType.None: 'Round' is not a piece kind"},
-        BadFileCase{R"({"maskToType": [{"key": 8, "value": "Full"}]})",
-                    "maskToType[0]: 8 is not a neighbour mask (0 to 7)"},
-        BadFileCase{R"({"maskToType": [{"key": 1, "value": "Full"}, {"key": "Vertical", "value": "Inner"}]})",
-                    "maskToType[1]: \"Vertical\" is listed twice"},
-        BadFileCase{R"({"typeToPrefab": {"Full": ""}})", "typeToPrefab.Full: expected a prefab name"},
-        BadFileCase{R"({"typeToPrefab": 3})", "typeToPrefab: expected an object or a list of entries"},
-        BadFileCase{R"({"wallScale": 0})", "wallScale: 0 is not allowed: it must be above 0"},
-        BadFileCase{R"({"straightPositionOffset": -1})", "straightPositionOffset: -1 is not allowed"},
-        BadFileCase{R"({"positionOffset": [1, 2]})", "positionOffset: expected [x, y, z]"},
-        BadFileCase{R"({"wallScale": )", "wall_settings/WallSettings.json: bad JSON"},
-        BadFileCase{R"([1, 2])", "expected an object"}));
+    ::testing::Values(BadFileCase{R"({"maskToType": {"Up": "Full"}})",
+                                  "wall_settings/WallSettings.json: maskToType.Up: 'Up' is not a neighbour mask"},
+                      BadFileCase{R"({"maskToType": {"None": "Round"}})",
+                                  "wall_settings/WallSettings.json: maskToType.None: 'Round' is not a piece kind"},
+                      BadFileCase{R"({"maskToType": [{"key": 8, "value": "Full"}]})",
+                                  "maskToType[0]: 8 is not a neighbour mask (0 to 7)"},
+                      BadFileCase{
+                          R"({"maskToType": [{"key": 1, "value": "Full"}, {"key": "Vertical", "value": "Inner"}]})",
+                          "maskToType[1]: \"Vertical\" is listed twice"},
+                      BadFileCase{R"({"typeToPrefab": {"Full": ""}})", "typeToPrefab.Full: expected a prefab name"},
+                      BadFileCase{R"({"typeToPrefab": 3})", "typeToPrefab: expected an object or a list of entries"},
+                      BadFileCase{R"({"wallScale": 0})", "wallScale: 0 is not allowed: it must be above 0"},
+                      BadFileCase{R"({"straightPositionOffset": -1})", "straightPositionOffset: -1 is not allowed"},
+                      BadFileCase{R"({"positionOffset": [1, 2]})", "positionOffset: expected [x, y, z]"},
+                      BadFileCase{R"({"wallScale": )", "wall_settings/WallSettings.json: bad JSON"},
+                      BadFileCase{R"([1, 2])", "expected an object"}));
 
 TEST_F(WallSettingsLoaderTest, AMissingFileIsReported) {
     _LMR::MemoryAssetSource source;
@@ -470,8 +469,8 @@ TEST_F(WallObstacleTest, TheMiddleOfAHorizontalRunSeesOnlyItsHorizontalNeighbour
     for (const std::string& name : middle) EXPECT_EQ(name, P(SubWallType::Horizontal));
     // The ends of the run: rounded corners outward, straight pieces inward.
     const auto end = NamesOf(1, 2);
-    EXPECT_EQ(end, (std::vector<std::string>{P(SubWallType::Corner), P(SubWallType::Horizontal),
-                                             P(SubWallType::Corner), P(SubWallType::Horizontal)}));
+    EXPECT_EQ(end, (std::vector<std::string>{P(SubWallType::Corner), P(SubWallType::Horizontal), P(SubWallType::Corner),
+                                             P(SubWallType::Horizontal)}));
 }
 
 TEST_F(WallObstacleTest, ABendAndAFilledBlock) {
@@ -526,8 +525,8 @@ TEST_F(WallObstacleTest, RebuildingReturnsTheOldPiecesToThePoolFirst) {
         EXPECT_TRUE(piece->IsInPool() || reused);
     }
     const auto names = NamesOf(0, 0);
-    EXPECT_EQ(names, (std::vector<std::string>{P(SubWallType::Full), P(SubWallType::Full), P(SubWallType::SpecialCorner),
-                                               P(SubWallType::Full)}))
+    EXPECT_EQ(names, (std::vector<std::string>{P(SubWallType::Full), P(SubWallType::Full),
+                                               P(SubWallType::SpecialCorner), P(SubWallType::Full)}))
         << "(0, 0) is the board's BottomLeft corner";
     EXPECT_EQ(scene.Pool().FreeCount(piecePrefabs[SubWallType::Horizontal]), 2);
     EXPECT_EQ(scene.Pool().FreeCount(piecePrefabs[SubWallType::Corner]), 2);

@@ -8,8 +8,9 @@
 
 #include <algorithm>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "LevelFiles.h"
 #include "LevelTable.h"
@@ -17,10 +18,10 @@
 #include "framework/data/GridLevelPartData.h"
 #include "framework/data/LevelData.h"
 #include "framework/data/LevelDataContainer.h"
+#include "framework/support/ShippedAssets.h"
 #include "game/rules/PuzzleFromLevel.h"
 #include "game/rules/PuzzleRules.h"
 #include "game/rules/PuzzleSolver.h"
-#include "framework/support/ShippedAssets.h"
 
 namespace {
 
@@ -79,7 +80,8 @@ TEST_P(ShippedLevel, IsProvenFitsItsTierAndItsTableRowIsCurrent) {
             ADD_FAILURE() << "part " << k << ": " << miss << " (" << row.tierName << ")";
 
     // The stored taps win each part on the model, releasing everything, tapping only what is seen.
-    const nlohmann::json solutions = nlohmann::json::parse(ReadAll(SP_SCENARIO_DATA_DIR "/solutions.json"), nullptr, false);
+    const nlohmann::json solutions =
+        nlohmann::json::parse(ReadAll(SP_SCENARIO_DATA_DIR "/solutions.json"), nullptr, false);
     ASSERT_TRUE(solutions.contains(row.name)) << "no stored solution";
     const nlohmann::json& stored = solutions[row.name];
     ASSERT_EQ(stored.is_string() ? 1u : stored.size(), level->LevelParts().size());
@@ -99,11 +101,14 @@ TEST_P(ShippedLevel, IsProvenFitsItsTierAndItsTableRowIsCurrent) {
 
     const std::vector<std::string> lines = TableLines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), level_table::TableRow(row)), lines.end())
-        << "assets/levels/README.md is stale; run level-table. Its row would be:\n" << level_table::TableRow(row);
+        << "assets/levels/README.md is stale; run level-table. Its row would be:\n"
+        << level_table::TableRow(row);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::ValuesIn(ShippedLevels()),
-                         [](const ::testing::TestParamInfo<Listed>& info) { return info.param.list + "_" + info.param.name; });
+                         [](const ::testing::TestParamInfo<Listed>& info) {
+                             return info.param.list + "_" + info.param.name;
+                         });
 
 // The rest of the table (its rows' figures read back from it, checked above), the boards and the
 // plot are what the levels give.
@@ -111,7 +116,8 @@ TEST(LevelTable, TheTableAndThePlotAreCurrent) {
     std::vector<LevelRow> rows = level_table::MeasureShippedLevels(Assets(), false);
     const std::vector<std::string> lines = TableLines();
     for (LevelRow& row : rows) {
-        const bool read = std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return level_table::ReadTableRow(l, row); });
+        const bool read = std::any_of(lines.begin(), lines.end(),
+                                      [&](const std::string& l) { return level_table::ReadTableRow(l, row); });
         EXPECT_TRUE(read) << row.name << " has no row in assets/levels/README.md";
     }
     EXPECT_EQ(ReadAll(std::string(SP_ASSETS_DIR) + "/levels/README.md"), level_table::TableMarkdown(rows))
@@ -160,8 +166,8 @@ TEST(LevelCurve, TheMainLevelsRampOneIdeaAtATimeThenGoInBlocksOfFive) {
         EXPECT_EQ(std::count(firsts.begin(), firsts.end(), at), 0) << "two ideas arrive in one level";
         firsts.push_back(at);
         EXPECT_EQ(first->tier, Tier::Tutorial);
-        const auto* part = dynamic_cast<const _LMR::GridLevelPartData*>(
-            Find({"main", first->number, first->name})->LevelParts()[0]);
+        const auto* part =
+            dynamic_cast<const _LMR::GridLevelPartData*>(Find({"main", first->number, first->name})->LevelParts()[0]);
         EXPECT_TRUE(part->TutorialTap()) << "the hand shows the first tap";
         EXPECT_FALSE(part->TutorialHint().empty()) << "a one-line hint says what is new";
         for (int k = at + 1; k <= at + 2 && k < static_cast<int>(main.size()); ++k) {

@@ -124,7 +124,8 @@ TEST_P(LevelGenTest, AGeneratedLevelIsProvenAndLoadsBackAsTheSameBoard) {
             EXPECT_EQ(Names(back.puzzle, back.puzzle.boxContents[cell]), Names(puzzle, puzzle.boxContents[cell]));
             ASSERT_EQ(back.puzzle.pipeGroups[cell].size(), puzzle.pipeGroups[cell].size());
             for (size_t g = 0; g < puzzle.pipeGroups[cell].size(); ++g)
-                EXPECT_EQ(Names(back.puzzle, back.puzzle.pipeGroups[cell][g]), Names(puzzle, puzzle.pipeGroups[cell][g]));
+                EXPECT_EQ(Names(back.puzzle, back.puzzle.pipeGroups[cell][g]),
+                          Names(puzzle, puzzle.pipeGroups[cell][g]));
             if (o == Obstacle::Pipe) {
                 EXPECT_EQ(back.puzzle.pipeFacing[cell], puzzle.pipeFacing[cell]);
             }
@@ -140,8 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
     Shapes, LevelGenTest,
     ::testing::Values(GenCase{"PlainSingleLayer", Waiting(Shape(3, 3, 2, 1, 0, 0, 0), 2)},
                       GenCase{"WallsAndThreeLayers", Shape(5, 6, 5, 3, 4, 0, 0)},
-                      GenCase{"Boxes", Shape(5, 5, 4, 2, 0, 3, 0)},
-                      GenCase{"Pipes", Shape(6, 6, 5, 2, 0, 0, 3)},
+                      GenCase{"Boxes", Shape(5, 5, 4, 2, 0, 3, 0)}, GenCase{"Pipes", Shape(6, 6, 5, 2, 0, 0, 3)},
                       GenCase{"EveryObstacleOnTheLargestBoard", Waiting(Shape(9, 12, 8, 3, 6, 3, 3), 6)},
                       GenCase{"ThreeParts", Shape(4, 5, 4, 2, 1, 1, 1), 3}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -161,12 +161,12 @@ TEST(LevelGenSeedTest, ImpossibleAsksAreRefusedWithTheReason) {
         PartParams part;
         const char* why;
     };
-    for (const Bad& bad : {Bad{Shape(10, 5, 3, 1, 0, 0, 0), "the board must be 1 to 9 columns by 1 to 12 rows"},
-                           Bad{Shape(5, 5, 9, 1, 0, 0, 0), "1 to 8 colours"},
-                           Bad{Shape(5, 5, 3, 4, 0, 0, 0), "stacks 1 to 3 high"},
-                           Bad{Shape(2, 2, 2, 1, 3, 0, 1), "more obstacles than the board holds"},
-                           // Three cells of one character each cannot hold eight kinds.
-                           Bad{Shape(3, 1, 8, 1, 0, 0, 0), "no layout could be cleared"}}) {
+    for (const Bad& bad :
+         {Bad{Shape(10, 5, 3, 1, 0, 0, 0), "the board must be 1 to 9 columns by 1 to 12 rows"},
+          Bad{Shape(5, 5, 9, 1, 0, 0, 0), "1 to 8 colours"}, Bad{Shape(5, 5, 3, 4, 0, 0, 0), "stacks 1 to 3 high"},
+          Bad{Shape(2, 2, 2, 1, 3, 0, 1), "more obstacles than the board holds"},
+          // Three cells of one character each cannot hold eight kinds.
+          Bad{Shape(3, 1, 8, 1, 0, 0, 0), "no layout could be cleared"}}) {
         GenParams params;
         params.parts = {bad.part};
         params.maxAttempts = 5;

@@ -106,26 +106,25 @@ TEST_P(ReadinessTest, ABottomCharacterIsReadyExactlyWhenAPathReachesTheExit) {
     EXPECT_EQ(ReadyStacks(build.puzzle, build.start), c.ready);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boards, ReadinessTest,
-    ::testing::Values(
-        // The back stack reaches the front border row through the empty cells below it.
-        ReadinessCase{"LoneBackStack", ". R ./. . ./. . .", -1, {{1, 2}}},
-        // A full middle row shuts it in; every stack of that row is ready itself.
-        ReadinessCase{"FullRowInFront", ". R ./R G B/. . .", -1, {{0, 1}, {1, 1}, {2, 1}}},
-        // A wall, a box or a pipe in front blocks like a character; an empty cell does not.
-        ReadinessCase{"WallInFront", "R # ./# . ./. . .", -1, {}},
-        ReadinessCase{"DetourAroundAWall", "R . ./# . ./# . #", -1, {{0, 2}}},
-        // Row 0 steps straight onto the front border row, wherever the exit is along it.
-        ReadinessCase{"FrontRowAtAnyExit", "# # #/# # #/R G B", 0, {{0, 0}, {1, 0}, {2, 0}}},
-        ReadinessCase{"FrontRowExitAtTheRight", "# # #/# # #/R G B", 2, {{0, 0}, {1, 0}, {2, 0}}},
-        // Only the front border row is walkable outside the board: the back row and the side
-        // columns are not, so an open back corner leads nowhere.
-        ReadinessCase{"SideAndBackRowsAreBlocked", ". R/. #/# #", -1, {}},
-        // An exit off the front border row (a front corner is blocked) is reached by nobody.
-        ReadinessCase{"ExitOnABlockedCorner", ". . ./. . ./R G B", 3, {}},
-        ReadinessCase{"ExitOutsideTheGrid", ". . ./. . ./R G B", 9, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Boards, ReadinessTest,
+                         ::testing::Values(
+                             // The back stack reaches the front border row through the empty cells below it.
+                             ReadinessCase{"LoneBackStack", ". R ./. . ./. . .", -1, {{1, 2}}},
+                             // A full middle row shuts it in; every stack of that row is ready itself.
+                             ReadinessCase{"FullRowInFront", ". R ./R G B/. . .", -1, {{0, 1}, {1, 1}, {2, 1}}},
+                             // A wall, a box or a pipe in front blocks like a character; an empty cell does not.
+                             ReadinessCase{"WallInFront", "R # ./# . ./. . .", -1, {}},
+                             ReadinessCase{"DetourAroundAWall", "R . ./# . ./# . #", -1, {{0, 2}}},
+                             // Row 0 steps straight onto the front border row, wherever the exit is along it.
+                             ReadinessCase{"FrontRowAtAnyExit", "# # #/# # #/R G B", 0, {{0, 0}, {1, 0}, {2, 0}}},
+                             ReadinessCase{"FrontRowExitAtTheRight", "# # #/# # #/R G B", 2, {{0, 0}, {1, 0}, {2, 0}}},
+                             // Only the front border row is walkable outside the board: the back row and the side
+                             // columns are not, so an open back corner leads nowhere.
+                             ReadinessCase{"SideAndBackRowsAreBlocked", ". R/. #/# #", -1, {}},
+                             // An exit off the front border row (a front corner is blocked) is reached by nobody.
+                             ReadinessCase{"ExitOnABlockedCorner", ". . ./. . ./R G B", 3, {}},
+                             ReadinessCase{"ExitOutsideTheGrid", ". . ./. . ./R G B", 9, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PuzzleModelTest, ABoxOrPipeInFrontBlocksUntilTheBoxOpens) {
     const PuzzleBuild build = Build(R"({ "layers": [ { "grid": ["R G", "X P", "G R"],
@@ -589,8 +588,9 @@ TEST_F(PuzzleModelTest, TheFiguresCountTheTapsThatLoseAndRepeatForASeed) {
     EXPECT_EQ(again.g2, f.g2);
 
     // Sampled instead of exhaustive, the share stays near the exact one.
-    const Figures sampled = MeasureFigures(build.puzzle, build.start,
-                                           {.plays = 10, .lookTwoPlays = 5, .deadEndPlays = 400, .exhaustiveStackCells = 2, .seed = 7});
+    const Figures sampled =
+        MeasureFigures(build.puzzle, build.start,
+                       {.plays = 10, .lookTwoPlays = 5, .deadEndPlays = 400, .exhaustiveStackCells = 2, .seed = 7});
     EXPECT_FALSE(sampled.deadEndExact);
     EXPECT_NEAR(sampled.deadEnd, f.deadEnd, 0.03);
 }

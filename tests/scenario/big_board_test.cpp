@@ -20,8 +20,8 @@ namespace {
 // match, so the taps win by construction.
 struct BigBoard {
     static constexpr int kSide = 50;
-    std::vector<Int2> taps = {Int2(0, 49), Int2(49, 49), Int2(25, 25),   // red: the back corners, the centre
-                              Int2(0, 0), Int2(49, 0), Int2(25, 49),     // blue: the front corners, the back middle
+    std::vector<Int2> taps = {Int2(0, 49), Int2(49, 49), Int2(25, 25),  // red: the back corners, the centre
+                              Int2(0, 0),  Int2(49, 0),  Int2(25, 49),  // blue: the front corners, the back middle
                               Int2(0, 25), Int2(49, 25), Int2(25, 0)};  // green: the side middles, the front middle
 
     std::string Json() const {

@@ -9,8 +9,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/WorldText.h"
-#include "framework/grid/GridCell.h"
 #include "framework/data/LevelData.h"
+#include "framework/grid/GridCell.h"
 #include "framework/level/LevelLoader.h"
 #include "game/BoxObstacle.h"
 #include "game/PipeObstacle.h"

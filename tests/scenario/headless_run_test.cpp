@@ -1,15 +1,16 @@
 // The headless command as level designers and QA run it: app::RunHeadless with the options the
 // command line would give, writing its JSON report into a folder of the test's own.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include "app/CommandLine.h"
 #include "app/Headless.h"
@@ -50,7 +51,8 @@ protected:
     void SetUp() override {
         engine::ResetProcessState();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = fs::temp_directory_path() / ("stack-parade-scenario-" + std::to_string(::getpid()) + "-" + info->name());
+        folder =
+            fs::temp_directory_path() / ("stack-parade-scenario-" + std::to_string(::getpid()) + "-" + info->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
         options.headless = true;
@@ -204,7 +206,8 @@ TEST_F(HeadlessRun, TapsSayWhetherTheyReachedTheirStackAndWhetherItLeft) {
         bool accepted;
         const char* reason;
     };
-    const Expected expected[] = {{false, false, "unreachable"}, {true, false, ""}, {false, false, "empty"}, {true, true, ""}};
+    const Expected expected[] = {
+        {false, false, "unreachable"}, {true, false, ""}, {false, false, "empty"}, {true, true, ""}};
     for (bool strict : {false, true}) {
         SCOPED_TRACE(strict ? "--strict" : "lenient");
         engine::ResetProcessState();
@@ -377,7 +380,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "parts[0]: no character to play"},
         LevelFileFault{"NoLayers", R"({ "parts": [ { "width": 2, "height": 2, "layers": [] } ] })",
                        "parts[0]: no character to play"},
-        LevelFileFault{"WalledIn", R"({ "parts": [ { "layers": [ { "grid": ["# # #", "# R #", "# # #", "R R ."] } ] } ] })",
+        LevelFileFault{"WalledIn",
+                       R"({ "parts": [ { "layers": [ { "grid": ["# # #", "# R #", "# # #", "R R ."] } ] } ] })",
                        "parts[0]: row 1, column 1: 1 character(s) that can never leave"},
         LevelFileFault{"UnknownTutorialPrefab",
                        R"({ "parts": [ { "tutorialPrefab": "NoSuchHand", "layers": [ { "grid": ["R R R"] } ] } ] })",

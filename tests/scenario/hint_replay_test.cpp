@@ -72,7 +72,8 @@ TEST_P(HintReplay, TheLevelIsWonByTappingWhatTheHintShows) {
         ASSERT_TRUE(cell.has_value());
         ASSERT_TRUE(hints->hand->gameObject().ActiveSelf()) << "the hand shows the hint";
         ASSERT_TRUE(world.Tap(*cell)) << "no stack at " << cell->x << "," << cell->y;
-        ASSERT_EQ(sent.size(), static_cast<size_t>(taps + 1)) << "the tap on " << cell->x << "," << cell->y << " sent nothing";
+        ASSERT_EQ(sent.size(), static_cast<size_t>(taps + 1))
+            << "the tap on " << cell->x << "," << cell->y << " sent nothing";
         ASSERT_EQ(sent.back(), *cell) << "the press reached another stack";
         EXPECT_FALSE(hints->ShownCell().has_value()) << "the tap hides the hand";
         ++taps;

@@ -5,39 +5,40 @@
 
 #include <fstream>
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "app/GameUiBuilder.h"
 #include "app/SolverLine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "framework/level/PlayerController.h"
 #include "framework/data/LevelData.h"
 #include "framework/data/LevelDataContainer.h"
 #include "framework/level/LevelCompletion.h"
 #include "framework/level/LevelLoader.h"
+#include "framework/level/PlayerController.h"
 #include "framework/level/assets/AssetDatabase.h"
 #include "framework/ui/CallbackButtons.h"
 #include "framework/ui/HardLevelAnnouncerUI.h"
 #include "framework/ui/HomeLevelLabel.h"
-#include "framework/ui/StartPlayingButton.h"
-#include "framework/ui/UIPageSelector.h"
-#include "framework/ui/UIPageSlide.h"
-#include "engine/ui/Text.h"
-#include "engine/render/RenderSettings.h"
-#include "game/StackCameraController.h"
-#include "app/GameUiBuilder.h"
 #include "framework/ui/ParametersPopUp.h"
+#include "framework/ui/StartPlayingButton.h"
 #include "framework/ui/UILevelPartDot.h"
 #include "framework/ui/UILevelParts.h"
 #include "framework/ui/UIPage.h"
 #include "framework/ui/UIPageFade.h"
+#include "framework/ui/UIPageSelector.h"
+#include "framework/ui/UIPageSlide.h"
+#include "game/StackCameraController.h"
 #include "game/StackCharacter.h"
 #include "game/StackGridCell.h"
 #include "game/StackGridLevelController.h"
@@ -235,7 +236,8 @@ TEST_F(LevelFlow, ALevelOfTwoPartsAnnouncesEachPartThenTheClearedLevelAndLeavesN
     // The announcements in order: part 0, part 1, then the cleared level.
     std::vector<std::string> order;
     for (const app::PlayEvent& e : world->Driver().Events())
-        if (e.type == "part" || e.type == "cleared") order.push_back(e.type + (e.type == "part" ? std::to_string(e.index) : ""));
+        if (e.type == "part" || e.type == "cleared")
+            order.push_back(e.type + (e.type == "part" ? std::to_string(e.index) : ""));
     EXPECT_EQ(order, (Types{"part0", "part1", "cleared"}));
     EXPECT_LT(world->EventsOfType("part")[1].frame, world->EventsOfType("cleared")[0].frame);
 }
@@ -315,7 +317,8 @@ TEST_P(RestartMidLevel, ReloadsTheLevelWithAnEmptyRowAndEveryCharacterBackInPlac
     ASSERT_TRUE(world->PlayScript(taps, Seconds(120)));
     ASSERT_TRUE(world->StepUntil([&] { return world->Driver().Won(); }, Seconds(10)));
     EXPECT_EQ(world->State(), _LMR::GameState::EndWin);
-    EXPECT_TRUE(_LMR::LevelCompletion::IsCleared(_LMR::LevelLoader::GlobalLevelIndex())) << "the level list will show its medal";
+    EXPECT_TRUE(_LMR::LevelCompletion::IsCleared(_LMR::LevelLoader::GlobalLevelIndex()))
+        << "the level list will show its medal";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -355,7 +358,6 @@ TEST_F(LevelFlow, AnEndlessLevelRestartsOnTheBoardItWasMadeWith) {
     ASSERT_TRUE(world->PlayScript(line.taps, Seconds(30.0f + 4.0f * static_cast<float>(line.taps.size()))));
     ASSERT_TRUE(world->StepUntil([&] { return world->Driver().Won(); }, Seconds(10)));
 }
-
 
 // Home from the cleared page moves on: the home screen names the next level and Play starts it.
 // Home from the play screen moves nothing on.

@@ -2,13 +2,14 @@
 // bot, as `stack-parade --headless --levels 0..99 --autoplay` does. Every level ends, and what the
 // game holds stays flat once the pools have grown to the biggest board.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
-#include <algorithm>
 #include <string>
+
+#include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include "app/CommandLine.h"
 #include "app/Headless.h"
@@ -19,7 +20,8 @@ using nlohmann::json;
 
 TEST(LongSession, AHundredLevelsEndAndTheMemoryHeldStaysFlat) {
     engine::ResetProcessState();
-    const fs::path report = fs::temp_directory_path() / ("stack-parade-long-session-" + std::to_string(getpid()) + ".json");
+    const fs::path report =
+        fs::temp_directory_path() / ("stack-parade-long-session-" + std::to_string(getpid()) + ".json");
     app::Options options;
     options.headless = true;
     options.assetsDir = SP_ASSETS_DIR;

@@ -3,7 +3,6 @@
 // the run never crashes: it ends with code 2, or it skips what is broken and plays on, and in both
 // cases an error line names the file and the field (or the whole file, when it cannot be read).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "app/CommandLine.h"
 #include "app/Headless.h"
@@ -36,8 +37,8 @@ const std::string kGrid = R"({ "grid": ["R G B", "B R G", "G B R"] })";
 
 // How a file is damaged: a new text, or a change made on the path itself.
 struct Damage {
-    std::string text;                              // used when `apply` is empty
-    std::function<void(const fs::path&)> apply;    // on the file's path (it exists beforehand)
+    std::string text;                            // used when `apply` is empty
+    std::function<void(const fs::path&)> apply;  // on the file's path (it exists beforehand)
 };
 Damage Text(std::string text) { return {std::move(text), {}}; }
 Damage OnPath(std::function<void(const fs::path&)> apply) { return {{}, std::move(apply)}; }
@@ -64,10 +65,10 @@ Damage DirectoryInstead() {
 
 struct MalformedAsset {
     std::string name;
-    std::string file;      // under the assets folder
+    std::string file;  // under the assets folder
     Damage damage;
-    std::string named;     // what an error line says after "<file>: "; for a level, also with --level-file
-    std::string namedAs;   // "<file>: " of the error when it names another file (one that refers to this one)
+    std::string named;    // what an error line says after "<file>: "; for a level, also with --level-file
+    std::string namedAs;  // "<file>: " of the error when it names another file (one that refers to this one)
 };
 void PrintTo(const MalformedAsset& c, std::ostream* os) { *os << c.name; }
 
@@ -100,9 +101,11 @@ std::vector<MalformedAsset> LevelCatalogue() {
     level("SeedAString", R"({ "seed": "1005", "parts": [] })", "seed: expected a 32-bit integer");
     level("HardLevelAString", R"({ "isHardLevel": "yes", "parts": [] })", "isHardLevel: expected true or false");
     level("WidthAString", Level(R"("width": "3",)", kGrid), "parts[0].width: expected a 32-bit integer");
-    level("GroupsAString", Level("", R"({ "grid": ["X R"], "contents": [ { "row": 0, "column": 0, "groups": "R R" } ] })"),
+    level("GroupsAString",
+          Level("", R"({ "grid": ["X R"], "contents": [ { "row": 0, "column": 0, "groups": "R R" } ] })"),
           "parts[0].layers[0].contents[0].groups: expected a list of groups");
-    level("RowAString", Level("", R"({ "grid": ["X R"], "contents": [ { "row": "0", "column": 0, "groups": ["R"] } ] })"),
+    level("RowAString",
+          Level("", R"({ "grid": ["X R"], "contents": [ { "row": "0", "column": 0, "groups": ["R"] } ] })"),
           "parts[0].layers[0].contents[0].row: expected a 32-bit integer");
     // Numbers out of range.
     level("SeedHuge", R"({ "seed": 1e308, "parts": [] })", "seed: expected a 32-bit integer");
@@ -112,11 +115,15 @@ std::vector<MalformedAsset> LevelCatalogue() {
     level("WidthNegative", Level(R"("width": -3,)", kGrid), "parts[0].width: -3 is not a board size");
     level("WidthPastTheLimit", Level(R"("width": 257,)", kGrid), "parts[0].width: 257 is not a board size");
     level("HeightNotTheGrids", Level(R"("height": 4,)", kGrid), "parts[0].layers[0].grid: has 3 rows, expected 4");
-    level("ContentsRowOutside", Level("", R"({ "grid": ["X R"], "contents": [ { "row": 9, "column": 0, "groups": ["R"] } ] })"),
+    level("ContentsRowOutside",
+          Level("", R"({ "grid": ["X R"], "contents": [ { "row": 9, "column": 0, "groups": ["R"] } ] })"),
           "parts[0].layers[0].contents[0].row: 9 is outside the board");
-    level("DirectionTwoSteps",
-          Level("", R"({ "grid": ["P R"], "contents": [ { "row": 0, "column": 0, "direction": [2, 0], "groups": ["R"] } ] })"),
-          "parts[0].layers[0].contents[0].direction: (2, 0) is not one step");
+    level(
+        "DirectionTwoSteps",
+        Level(
+            "",
+            R"({ "grid": ["P R"], "contents": [ { "row": 0, "column": 0, "direction": [2, 0], "groups": ["R"] } ] })"),
+        "parts[0].layers[0].contents[0].direction: (2, 0) is not one step");
     {
         std::string layers = kGrid;
         for (int i = 0; i < 16; ++i) layers += ", " + kGrid;
@@ -125,33 +132,43 @@ std::vector<MalformedAsset> LevelCatalogue() {
     {
         std::string groups;
         for (int i = 0; i < 65; ++i) groups += std::string(i ? ", " : "") + "\"R\"";
-        level("TooManyPipeGroups",
-              Level("", R"({ "grid": ["P R"], "contents": [ { "row": 0, "column": 0, "direction": "Right", "groups": [)" +
-                            groups + "] } ] }"),
-              "parts[0].layers[0].contents[0].groups: 65 groups, more than the limit of 64");
+        level(
+            "TooManyPipeGroups",
+            Level("", R"({ "grid": ["P R"], "contents": [ { "row": 0, "column": 0, "direction": "Right", "groups": [)" +
+                          groups + "] } ] }"),
+            "parts[0].layers[0].contents[0].groups: 65 groups, more than the limit of 64");
     }
     // Unknown codes and names.
-    level("UnknownGridCode", Level("", R"({ "grid": ["R Q B"] })"), "parts[0].layers[0].grid, row 0, column 1: unknown type code 'Q'");
-    level("UnknownPaletteCode", Level(R"("palette": ["R", "Z"],)", kGrid), "parts[0].palette[1]: unknown type code 'Z'");
-    level("UnknownGroupCode", Level("", R"({ "grid": ["X R"], "contents": [ { "row": 0, "column": 0, "groups": ["R Q"] } ] })"),
+    level("UnknownGridCode", Level("", R"({ "grid": ["R Q B"] })"),
+          "parts[0].layers[0].grid, row 0, column 1: unknown type code 'Q'");
+    level("UnknownPaletteCode", Level(R"("palette": ["R", "Z"],)", kGrid),
+          "parts[0].palette[1]: unknown type code 'Z'");
+    level("UnknownGroupCode",
+          Level("", R"({ "grid": ["X R"], "contents": [ { "row": 0, "column": 0, "groups": ["R Q"] } ] })"),
           "parts[0].layers[0].contents[0].groups[0]: unknown type code 'Q'");
-    level("UnknownDirection",
-          Level("", R"({ "grid": ["P R"], "contents": [ { "row": 0, "column": 0, "direction": "Sideways", "groups": ["R"] } ] })"),
-          "parts[0].layers[0].contents[0].direction: 'Sideways' is not a direction");
+    level(
+        "UnknownDirection",
+        Level(
+            "",
+            R"({ "grid": ["P R"], "contents": [ { "row": 0, "column": 0, "direction": "Sideways", "groups": ["R"] } ] })"),
+        "parts[0].layers[0].contents[0].direction: 'Sideways' is not a direction");
     level("UnknownTutorialPrefab", Level(R"("tutorialPrefab": "NoSuchHand",)", kGrid),
           "parts[0].tutorialPrefab: no prefab named 'NoSuchHand'");
     // Bad references.
-    level("MissingRandomizer", R"({ "randomizer": "NoSuchRandomizer", "parts": [] })", "randomizer: no randomizer file");
+    level("MissingRandomizer", R"({ "randomizer": "NoSuchRandomizer", "parts": [] })",
+          "randomizer: no randomizer file");
     level("RandomizerPath", R"({ "randomizer": "../levels/Level1", "parts": [] })", "randomizer: no randomizer file");
     level("MissingPartFile", R"({ "parts": ["NoSuchPart"] })", "parts[0]: no part file parts/NoSuchPart.json");
-    level("PartPath", R"({ "parts": ["../levels/Level1.json"] })", "parts[0]: '../levels/Level1.json' is not a plain file name");
+    level("PartPath", R"({ "parts": ["../levels/Level1.json"] })",
+          "parts[0]: '../levels/Level1.json' is not a plain file name");
     // Boards that can never end.
     level("NoLayers", Level(R"("width": 3, "height": 3,)", ""), "parts[0]: no character to play");
     level("OnlyWalls", Level("", R"({ "grid": ["# # #", "# # #"] })"), "parts[0]: no character to play");
     level("OnlyEmptyCells", Level("", R"({ "grid": [". . .", ". . ."] })"), "parts[0]: no character to play");
     level("WalledIn", Level("", R"({ "grid": ["# # #", "# R #", "# # #", "R R ."] })"),
           "parts[0]: row 1, column 1: 1 character(s) that can never leave");
-    level("BoxWithoutContents", Level("", R"({ "grid": ["X R"] })"), "parts[0].layers[0].grid, row 0, column 0: box 'X' has no contents");
+    level("BoxWithoutContents", Level("", R"({ "grid": ["X R"] })"),
+          "parts[0].layers[0].grid, row 0, column 0: box 'X' has no contents");
 
     return cases;
 }
@@ -163,10 +180,11 @@ std::vector<MalformedAsset> Catalogue() {
         cases.push_back({std::move(name), std::move(file), std::move(damage), std::move(named), std::move(namedAs)});
     };
     other("EntityTypeTruncated", "entity_types/Red.json", Truncated("entity_types/Red.json", 0.5), "bad JSON");
-    other("EntityTypeCodeTaken", "entity_types/Red.json", Text(R"({ "type": "Red", "code": "B", "prefab": "Character_Red" })"),
+    other("EntityTypeCodeTaken", "entity_types/Red.json",
+          Text(R"({ "type": "Red", "code": "B", "prefab": "Character_Red" })"),
           "code: 'B' is already used by entity_types/Blue.json");
-    other("EntityTypeCodeTwoWords", "entity_types/Red.json", Text(R"({ "type": "Red", "code": "R R", "prefab": "Character_Red" })"),
-          "code: 'R R' must be one word");
+    other("EntityTypeCodeTwoWords", "entity_types/Red.json",
+          Text(R"({ "type": "Red", "code": "R R", "prefab": "Character_Red" })"), "code: 'R R' must be one word");
     other("EntityTypeBadColour", "entity_types/Red.json", Text(R"({ "type": "Red", "code": "R", "color": "#GG0000" })"),
           "color: '#GG0000' is not a colour");
     other("EntityTypeUnknownKind", "entity_types/Red.json",
@@ -177,7 +195,8 @@ std::vector<MalformedAsset> Catalogue() {
     // The first main level, so its place in the list stays put when levels are added.
     other("LevelIsADirectory", "levels/Level1.json", DirectoryInstead(), "levels[0]: no level file levels/Level1.json",
           "containers/main.json: ");
-    other("ContainerNotAList", "containers/main.json", Text(R"({ "levels": "Level1.json" })"), "levels: expected a list of strings");
+    other("ContainerNotAList", "containers/main.json", Text(R"({ "levels": "Level1.json" })"),
+          "levels: expected a list of strings");
     other("ContainerGarbage", "containers/main.json", Garbage(300), "bad JSON");
     other("ContainerIsADirectory", "containers/main.json", DirectoryInstead(), "", "assets '");
     other("GameSettingsBadEase", "game_settings/GameSettings.json",
@@ -195,7 +214,8 @@ std::vector<MalformedAsset> Catalogue() {
     other("PrefabsTruncated", "prefabs.json", Truncated("prefabs.json", 0.3), "bad JSON");
     other("WallSettingsWrongType", "wall_settings/WallSettings.json", Text(R"({ "positionOffset": "up" })"),
           "positionOffset: expected [x, y, z]");
-    other("RewardsNegative", "reward_settings/RegularMatch.json", Text(R"({ "minFlyingObjAmount": -4 })"), "minFlyingObjAmount");
+    other("RewardsNegative", "reward_settings/RegularMatch.json", Text(R"({ "minFlyingObjAmount": -4 })"),
+          "minFlyingObjAmount");
     return cases;
 }
 
@@ -203,7 +223,8 @@ class MalformedAssetTest : public ::testing::TestWithParam<MalformedAsset> {
 protected:
     void SetUp() override {
         engine::ResetProcessState();
-        folder = fs::temp_directory_path() / ("stack-parade-malformed-" + std::to_string(getpid()) + "-" + GetParam().name);
+        folder =
+            fs::temp_directory_path() / ("stack-parade-malformed-" + std::to_string(getpid()) + "-" + GetParam().name);
         fs::remove_all(folder);
         fs::create_directories(folder);
     }

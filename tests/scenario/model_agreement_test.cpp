@@ -151,7 +151,8 @@ protected:
             if (!pick.empty()) return pick[random.Below(static_cast<uint32_t>(pick.size()))];
         }
         if (roll < 85 && !ready.empty()) {
-            const SolveResult best = PuzzleSolver(puzzle(), {.maxStates = 2000, .acceptHeldCharacters = true}).Solve(state);
+            const SolveResult best =
+                PuzzleSolver(puzzle(), {.maxStates = 2000, .acceptHeldCharacters = true}).Solve(state);
             if (best.status == SolveStatus::Solved && !best.taps.empty() && AimReaches(best.taps.front()))
                 return best.taps.front();
         }
@@ -168,7 +169,8 @@ protected:
     Types matches;
 };
 
-void ModelAgreementTest::PlayLevel(const _LMR::LevelData& loaded, const level_gen::GeneratedLevel& level, uint64_t seed) {
+void ModelAgreementTest::PlayLevel(const _LMR::LevelData& loaded, const level_gen::GeneratedLevel& level,
+                                   uint64_t seed) {
     ASSERT_EQ(loaded.LevelParts().size(), level.parts.size());
     // The previous level was left at rest, lost or cleared: loading a level starts afresh.
     firstEvent = world->Driver().Events().size();
@@ -240,7 +242,8 @@ void MirrorAssets(const std::filesystem::path& into, const std::vector<std::pair
     namespace fs = std::filesystem;
     const fs::path assets(SP_ASSETS_DIR);
     for (const auto& entry : fs::directory_iterator(assets))
-        if (entry.path().filename() != "levels") fs::create_directory_symlink(entry.path(), into / entry.path().filename());
+        if (entry.path().filename() != "levels")
+            fs::create_directory_symlink(entry.path(), into / entry.path().filename());
     fs::create_directory(into / "levels");
     for (const auto& entry : fs::directory_iterator(assets / "levels"))
         fs::create_symlink(entry.path(), into / "levels" / entry.path().filename());
@@ -257,7 +260,8 @@ TEST_P(ModelAgreementTest, TheGameAndTheRulesModelAgreeTapByTap) {
         params.parts.assign(static_cast<size_t>(shape.parts), shape.part);
         levels.push_back(level_gen::GenerateLevel(params));
         ASSERT_TRUE(levels.back().ok) << "level " << i << ": " << levels.back().problem;
-        files.emplace_back(std::string("Agree") + shape.name + std::to_string(i), level_gen::LevelFileText(levels.back(), ""));
+        files.emplace_back(std::string("Agree") + shape.name + std::to_string(i),
+                           level_gen::LevelFileText(levels.back(), ""));
     }
     test_support::TempDir folder("sp-agree");
     MirrorAssets(folder.Path(), files);

@@ -4,18 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <set>
+
+#include <nlohmann/json.hpp>
 
 #include "framework/core/GameState.h"
 #include "framework/data/LevelData.h"
 #include "framework/data/LevelDataContainer.h"
 #include "framework/level/LevelLoader.h"
 #include "framework/level/assets/AssetDatabase.h"
+#include "framework/support/ShippedAssets.h"
 #include "game/StackGridLevelController.h"
 #include "game/StackManager.h"
 #include "scenario/support/ScenarioWorld.h"
-#include "framework/support/ShippedAssets.h"
 
 using engine::Int2;
 using scenario::ScenarioWorld;
@@ -91,7 +92,8 @@ TEST_P(ShippedLevelWin, IsWonByItsTapsThroughTheScreen) {
     EXPECT_TRUE(world.Row().empty());
     // Every tap found a character on its cell, and each part was announced once, in order.
     for (const app::PlayEvent& tap : world.EventsOfType("tap"))
-        EXPECT_TRUE(tap.sent) << "nothing stood on " << tap.cell.x << "," << tap.cell.y << " (frame " << tap.frame << ")";
+        EXPECT_TRUE(tap.sent) << "nothing stood on " << tap.cell.x << "," << tap.cell.y << " (frame " << tap.frame
+                              << ")";
     std::vector<int> parts;
     for (const app::PlayEvent& e : world.EventsOfType("part")) parts.push_back(e.index);
     std::vector<int> expected;
@@ -123,4 +125,3 @@ TEST(ShippedLevelSolutions, CoverEveryLevelOfBothLists) {
 }
 
 }  // namespace
-

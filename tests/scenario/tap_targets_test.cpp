@@ -8,24 +8,25 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+
 #include <nlohmann/json.hpp>
 
 #include "app/TapTargets.h"
 #include "engine/camera/Camera.h"
+#include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
-#include "engine/core/GameObject.h"
 #include "framework/data/GridLevelData.h"
 #include "framework/data/LevelData.h"
 #include "framework/data/LevelDataContainer.h"
 #include "framework/level/LevelLoader.h"
 #include "framework/level/assets/AssetDatabase.h"
+#include "framework/support/ShippedAssets.h"
 #include "game/StackCharacter.h"
 #include "game/StackGridCell.h"
 #include "game/StackGridLevelController.h"
 #include "game/StackGridManager.h"
 #include "game/StackPlayerController.h"
-#include "framework/support/ShippedAssets.h"
 #include "scenario/support/ScenarioWorld.h"
 
 using engine::Int2;
@@ -75,7 +76,8 @@ Look LookOf(ScenarioWorld& world, Int2 cell) {
         for (int x = cell.x - 1; x <= cell.x + 1; ++x)
             if (StackGridCell* c = world.CellAt({x, y}))
                 for (const auto* e : c->Entities())
-                    if (const auto* character = dynamic_cast<const StackCharacter*>(e)) look.emplace_back(e, character->IsReady() ? 1u : 0u);
+                    if (const auto* character = dynamic_cast<const StackCharacter*>(e))
+                        look.emplace_back(e, character->IsReady() ? 1u : 0u);
     return look;
 }
 
@@ -98,12 +100,14 @@ Smallest SmallestReadyTarget(ScenarioWorld& world, std::map<std::pair<int, int>,
             if (target.Reachable()) {
                 // The finder tries only the boxes near the stack: the full cast must agree with it.
                 engine::RaycastHit hit;
-                const bool reached = engine::Physics::Raycast(world.Game().GetCamera()->ScreenPointToRay(target.point), hit,
-                                                              input->MaxDistanceRay(), input->InteractableLayer()) &&
-                                     hit.collider.Get() != nullptr &&
-                                     hit.collider.Get()->gameObject().GetComponent<StackCharacter>() != nullptr &&
-                                     hit.collider.Get()->gameObject().GetComponent<StackCharacter>()->Cell() == top->Cell();
-                EXPECT_TRUE(reached) << "the middle of the square found for " << x << "," << y << " does not reach its stack";
+                const bool reached =
+                    engine::Physics::Raycast(world.Game().GetCamera()->ScreenPointToRay(target.point), hit,
+                                             input->MaxDistanceRay(), input->InteractableLayer()) &&
+                    hit.collider.Get() != nullptr &&
+                    hit.collider.Get()->gameObject().GetComponent<StackCharacter>() != nullptr &&
+                    hit.collider.Get()->gameObject().GetComponent<StackCharacter>()->Cell() == top->Cell();
+                EXPECT_TRUE(reached) << "the middle of the square found for " << x << "," << y
+                                     << " does not reach its stack";
             }
             if (side >= kFingerPoints) passed[{x, y}] = std::move(look);
             if (side < smallest.side) smallest = {side, {x, y}};
@@ -133,19 +137,23 @@ TEST_P(EveryReadyStack, ShowsAFingerSizedSquareThatReachesIt) {
         for (Int2 tap : scenario::Cells(c.parts[part])) {
             ASSERT_TRUE(world.WaitUntilIdle());
             const Smallest now = SmallestReadyTarget(world, passed);
-            EXPECT_GE(now.side, kFingerPoints) << "part " << part << ", before the tap on " << tap.x << "," << tap.y << ": the stack on "
-                                               << now.cell.x << "," << now.cell.y << " shows only " << now.side << " points";
+            EXPECT_GE(now.side, kFingerPoints)
+                << "part " << part << ", before the tap on " << tap.x << "," << tap.y << ": the stack on " << now.cell.x
+                << "," << now.cell.y << " shows only " << now.side << " points";
             ASSERT_TRUE(world.Tap(tap)) << "part " << part << ": no finger reaches " << tap.x << "," << tap.y;
         }
         if (part + 1 < c.parts.size()) {
             const int next = static_cast<int>(part) + 1;
-            ASSERT_TRUE(world.StepUntil([&] { return world.Game().LevelController()->CurrentLevelPartIndex() == next; }, Seconds(20)));
+            ASSERT_TRUE(world.StepUntil([&] { return world.Game().LevelController()->CurrentLevelPartIndex() == next; },
+                                        Seconds(20)));
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, EveryReadyStack, ::testing::ValuesIn(Cases()), [](const ::testing::TestParamInfo<Case>& info) {
-    return info.param.level + "_" + std::to_string(info.param.screen.x) + "x" + std::to_string(info.param.screen.y);
-});
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, EveryReadyStack, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return info.param.level + "_" + std::to_string(info.param.screen.x) + "x" +
+                                    std::to_string(info.param.screen.y);
+                         });
 
 }  // namespace

@@ -1,11 +1,6 @@
 // The window game when what it reads or runs on goes bad: a damaged font in the game's assets is
 // passed over for the next one, and losing the display ends the game in one line of its own with
 // the progress kept.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +8,11 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/WindowGame.h"
 #include "engine/prefs/PrefsStore.h"
@@ -63,7 +63,8 @@ TEST_P(DamagedFontTest, IsPassedOverForTheNextFontWithAWarning) {
 
     int warnings = 0;
     for (const engine::LogLine& line : log.Lines())
-        warnings += line.level == engine::LogLevel::Warning && line.text.rfind("Damaged font " + fontFile + ": ", 0) == 0 &&
+        warnings += line.level == engine::LogLevel::Warning &&
+                    line.text.rfind("Damaged font " + fontFile + ": ", 0) == 0 &&
                     line.text.find("; trying the next font") != std::string::npos;
     EXPECT_EQ(warnings, 1);
     EXPECT_EQ(Errors(), "") << "the next font is used without a complaint";
@@ -149,7 +150,8 @@ TEST(DisplayLostTest, TheGameEndsWithOneLineOfItsOwnAndTheProgressIsKept) {
     waitpid(game, &status, 0);
     ASSERT_TRUE(started) << errors;
 
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << "\n" << errors;
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << "\n"
+                                   << errors;
     EXPECT_EQ(WEXITSTATUS(status), 1) << errors;
     int gameLines = 0;
     for (size_t at = 0; (at = errors.find("stack-parade: ", at)) != std::string::npos; ++at) ++gameLines;

@@ -4,6 +4,7 @@
 // list to an early level and play it; come back once more to that level and those settings.
 #include <filesystem>
 
+#include "app/GameUiBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/PrefsStore.h"
@@ -11,13 +12,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RecyclingListView.h"
 #include "engine/ui/Text.h"
-#include "framework/level/GameManager.h"
 #include "framework/core/GameState.h"
-#include "framework/feedback/SoundManager.h"
 #include "framework/data/LevelData.h"
+#include "framework/feedback/SoundManager.h"
+#include "framework/level/GameManager.h"
 #include "framework/level/LevelLoader.h"
 #include "framework/ui/CallbackButtons.h"
-#include "app/GameUiBuilder.h"
 #include "framework/ui/HomeCellData.h"
 #include "framework/ui/HomeCellView.h"
 #include "framework/ui/HomeLevelSelector.h"
@@ -189,7 +189,8 @@ TEST_F(GameJourneyTest, APlayerWinsLosesChangesSettingsPicksALevelAndComesBackTo
     if (!window) return;
     ASSERT_TRUE(UntilPageShown(Ui().inGamePage));
     EXPECT_EQ(LevelName(), "Main02");
-    EXPECT_NEAR(PrefsStore::Instance().GetFloat(_LMR::SoundManager::kBackgroundMusicVolumeKey, -1.0f), musicVolume, 1e-4f);
+    EXPECT_NEAR(PrefsStore::Instance().GetFloat(_LMR::SoundManager::kBackgroundMusicVolumeKey, -1.0f), musicVolume,
+                1e-4f);
     ClickButton(*Ui().settingsButton);
     ASSERT_TRUE(window->Frames(10));
     EXPECT_NEAR(Ui().musicSlider->Value(), musicVolume, 1e-4f);

@@ -4,6 +4,7 @@
 // elements the page must show, inside the rectangles the layout gives them.
 #include <SDL2/SDL.h>
 
+#include "app/GameUiBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/PrefsStore.h"
@@ -12,14 +13,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "framework/level/GameManager.h"
 #include "framework/core/GameState.h"
+#include "framework/data/LevelData.h"
 #include "framework/feedback/HapticsManager.h"
 #include "framework/feedback/SoundManager.h"
-#include "framework/data/LevelData.h"
+#include "framework/level/GameManager.h"
 #include "framework/level/LevelLoader.h"
 #include "framework/ui/CallbackButtons.h"
-#include "app/GameUiBuilder.h"
 #include "framework/ui/LevelNumberUI.h"
 #include "framework/ui/ParametersPopUp.h"
 #include "framework/ui/UIPageFade.h"
@@ -85,7 +85,10 @@ TEST_F(GamePagesWindowTest, ThePlayScreenShowsTheLevelNumberAndItsTwoButtons) {
 
     EXPECT_EQ(Ui().levelNumberText->GetText(), "Level 1");
     const Rect pill = RectOf(*Ui().levelNumber);
-    EXPECT_GT(ShareOfPixels(image, pill, [](const Color& c) { return Luma(c) < 0.35f; }, 0.1f), 0.6f) << "the dark pill";
+    EXPECT_GT(ShareOfPixels(
+                  image, pill, [](const Color& c) { return Luma(c) < 0.35f; }, 0.1f),
+              0.6f)
+        << "the dark pill";
     ExpectText(image, RectOf(*Ui().levelNumberText), "the level number");
     ExpectIconButton(image, RectOf(*Ui().settingsButton), colors.secondary, "settings");
     ExpectIconButton(image, RectOf(*Ui().inGameRestartButton), colors.secondary, "restart");
@@ -116,7 +119,10 @@ TEST_F(GamePagesWindowTest, WinningLevelOneByTapsShowsTheLevelClearedPageAndCont
     EXPECT_GT(ShareOfPixels(image, panel, Near(colors.panel, 0.1f), 0.05f), 0.3f) << "the panel";
     // The picture: full colour (gold, gems), not a plain block.
     const Rect picture = RectOf(*Ui().winPicture);
-    EXPECT_GT(ShareOfPixels(image, picture, [](const Color& c) { return Saturation(c) > 0.4f; }, 0.15f), 0.2f) << "the picture";
+    EXPECT_GT(ShareOfPixels(
+                  image, picture, [](const Color& c) { return Saturation(c) > 0.4f; }, 0.15f),
+              0.2f)
+        << "the picture";
     ExpectTextButton(image, RectOf(*Ui().continueButton), colors.primary, "continue");
     ExpectIconButton(image, RectOf(*Ui().endWinHomeButton), colors.secondary, "home");
     ExpectIconButton(image, RectOf(*Ui().endWinRestartButton), colors.secondary, "restart");
@@ -141,7 +147,8 @@ TEST_F(GamePagesWindowTest, TheSettingsPopUpOpensOnAClickShowsItsControlsAndSave
     ASSERT_TRUE(Ui().settingsPopUp->IsOpen());
     const RgbaImage image = window->Picture("page_settings");
 
-    const Rect panel = RectOf(*Ui().musicSlider->transform().Parent()->Parent()->gameObject().GetComponent<RectTransform>());
+    const Rect panel =
+        RectOf(*Ui().musicSlider->transform().Parent()->Parent()->gameObject().GetComponent<RectTransform>());
     EXPECT_GT(ShareOfPixels(image, panel, Near(colors.panel, 0.1f), 0.02f), 0.4f) << "the panel";
     ExpectText(image, RectOfNamed("SettingsTitle"), "the title");
     ExpectText(image, RectOfNamed("HapticsLabel"), "the vibration label");
@@ -152,8 +159,10 @@ TEST_F(GamePagesWindowTest, TheSettingsPopUpOpensOnAClickShowsItsControlsAndSave
     // The sliders: filled up to their value, the knob on it.
     for (Slider* slider : {Ui().musicSlider, Ui().effectsSlider}) {
         const Rect r = RectOf(*slider);
-        const float filledTo = r.x + 36.0f * r.width / 560.0f + slider->NormalizedValue() * r.width * (1.0f - 72.0f / 560.0f);
-        const Rect filled{r.x + r.width * 0.08f, r.y + r.height * 0.45f, filledTo - r.x - r.width * 0.16f, r.height * 0.1f};
+        const float filledTo =
+            r.x + 36.0f * r.width / 560.0f + slider->NormalizedValue() * r.width * (1.0f - 72.0f / 560.0f);
+        const Rect filled{r.x + r.width * 0.08f, r.y + r.height * 0.45f, filledTo - r.x - r.width * 0.16f,
+                          r.height * 0.1f};
         EXPECT_GT(ShareOfPixels(image, filled, Near(colors.sliderFill, 0.15f)), 0.5f) << "the filled part";
         const Rect knob{filledTo - 8.0f, r.y + r.height * 0.4f, 16.0f, r.height * 0.2f};
         EXPECT_GT(ShareOfPixels(image, knob, Whitish(0.9f)), 0.8f) << "the knob";
@@ -190,8 +199,10 @@ TEST_F(GamePagesWindowTest, TheSettingsPopUpOpensOnAClickShowsItsControlsAndSave
     EXPECT_EQ(Ui().hapticsToggleImage->GetSprite().name, _LMR::UiSprites::kIconHapticsOff);
     const RgbaImage changed = window->Picture("page_settings_changed");
     const Rect music = RectOf(*Ui().musicSlider);
-    const Vec2 musicAt55{music.x + music.width * 0.55f, music.y + music.height * 0.5f};  // past the old knob, before the new one
-    EXPECT_LT(Distance(GameWindow::PixelAt(changed, musicAt55), colors.sliderFill), 0.15f) << "the music slider filled to 80 %";
+    const Vec2 musicAt55{music.x + music.width * 0.55f,
+                         music.y + music.height * 0.5f};  // past the old knob, before the new one
+    EXPECT_LT(Distance(GameWindow::PixelAt(changed, musicAt55), colors.sliderFill), 0.15f)
+        << "the music slider filled to 80 %";
     EXPECT_GT(Distance(GameWindow::PixelAt(image, musicAt55), colors.sliderFill), 0.3f) << "it was not before";
 
     // Close: the pop-up goes and the board takes taps again.
@@ -224,7 +235,8 @@ TEST_F(GamePagesWindowTest, LosingShowsTheLevelFailedPageAndRestartPlaysTheLevel
     EXPECT_TRUE(window->Game().Stack()->CurrentStack().empty()) << "the row starts empty again";
     int characters = 0;
     for (int y = 0; y < window->Game().Grid()->Height(); ++y)
-        for (int x = 0; x < window->Game().Grid()->Width(); ++x) characters += window->TopCharacterAt({x, y}) != nullptr;
+        for (int x = 0; x < window->Game().Grid()->Width(); ++x)
+            characters += window->TopCharacterAt({x, y}) != nullptr;
     EXPECT_EQ(characters, 12) << "the whole board is back";
     EXPECT_EQ(Errors(), "");
 }

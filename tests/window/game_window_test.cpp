@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "app/GameUiBuilder.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -12,7 +13,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/data/EntityType.h"
-#include "app/GameUiBuilder.h"
 #include "framework/ui/LevelNumberUI.h"
 #include "game/CharacterVisual.h"
 #include "game/StackCharacter.h"
@@ -98,7 +98,8 @@ TEST_P(GameBoardFramingTest, TilesAndSlotsAreWhereTheCameraSaysOnScreenAndUnderT
         for (float side : {-0.36f, 0.36f}) {
             const Vec2 at = window->ScreenPointOf(centre + Vec3(side, 0.005f, -0.4f));
             EXPECT_TRUE(IsNearerChroma(GameWindow::PixelAt(image, at), tile, ground))
-                << screen.name << ": no tile at the front of cell " << x << ",0 (screen " << at.x << ", " << at.y << ")";
+                << screen.name << ": no tile at the front of cell " << x << ",0 (screen " << at.x << ", " << at.y
+                << ")";
         }
     }
     // Every corner of the board, with a figure's height on it, is on screen and below the bar.
@@ -141,8 +142,10 @@ TEST_P(GameBoardFramingTest, TilesAndSlotsAreWhereTheCameraSaysOnScreenAndUnderT
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneScreens, GameBoardFramingTest,
-                         ::testing::Values(ScreenCase{"level1_9x16", {540, 960}, 0}, ScreenCase{"level1_9x19_5", {540, 1170}, 0},
-                                           ScreenCase{"level12_9x16", {540, 960}, 11}, ScreenCase{"level12_9x19_5", {540, 1170}, 11}),
+                         ::testing::Values(ScreenCase{"level1_9x16", {540, 960}, 0},
+                                           ScreenCase{"level1_9x19_5", {540, 1170}, 0},
+                                           ScreenCase{"level12_9x16", {540, 960}, 11},
+                                           ScreenCase{"level12_9x19_5", {540, 1170}, 11}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameBoardWindowTest, EveryReadyCharacterShowsTheColourOfItsType) {
@@ -205,7 +208,8 @@ TEST_F(GameBoardWindowTest, ABlockedStackIsDrawnDarkerInItsOwnHueAndSquatUnlikeA
     // Squat: over its own cell, the blocked figure's head is lower than the ready one's.
     auto headAboveCell = [&](StackCharacter& c) {
         MeshRenderer* figure = ShownFigure(c);
-        return figure->transform().Position().y + figure->transform().LossyScale().y - c.Cell()->transform().Position().y;
+        return figure->transform().Position().y + figure->transform().LossyScale().y -
+               c.Cell()->transform().Position().y;
     };
     EXPECT_LT(headAboveCell(*blockedRed), headAboveCell(*readyRed) - 0.05f);
 

@@ -1,10 +1,11 @@
 // SDL events of the window becoming the engine's input, focus and quit.
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <SDL2/SDL.h>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/ProcessState.h"
@@ -127,10 +128,10 @@ TEST_F(PlatformEventsTest, KeyCodesMapOntoTheGamesKeys) {
         SDL_Keycode code;
         Key key;
     };
-    const Case cases[] = {{SDLK_RETURN, Key::Return}, {SDLK_KP_ENTER, Key::Return}, {SDLK_p, Key::P},
-                          {SDLK_a, Key::A},           {SDLK_z, Key::Z},           {SDLK_0, Key::Digit0},
-                          {SDLK_9, Key::Digit9},      {SDLK_F12, Key::F12},       {SDLK_ESCAPE, Key::Escape},
-                          {SDLK_LEFT, Key::Left},     {SDLK_RALT, Key::RightAlt}};
+    const Case cases[] = {
+        {SDLK_RETURN, Key::Return}, {SDLK_KP_ENTER, Key::Return}, {SDLK_p, Key::P},          {SDLK_a, Key::A},
+        {SDLK_z, Key::Z},           {SDLK_0, Key::Digit0},        {SDLK_9, Key::Digit9},     {SDLK_F12, Key::F12},
+        {SDLK_ESCAPE, Key::Escape}, {SDLK_LEFT, Key::Left},       {SDLK_RALT, Key::RightAlt}};
     for (const Case& c : cases) {
         auto key = PlatformEvents::MapKey(c.code);
         ASSERT_TRUE(key.has_value()) << c.code;

@@ -2,10 +2,6 @@
 // pixel by pixel where the camera says each object is.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <fmt/format.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,23 +9,26 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+#include <unistd.h>
+
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Scene.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/platform/GlRenderer.h"
-#include "engine/platform/TextureStore.h"
 #include "engine/platform/PngWriter.h"
+#include "engine/platform/TextureStore.h"
 #include "engine/platform/Window.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/WorldText.h"
-#include "engine/particles/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -177,7 +176,8 @@ TEST_F(RendererWindowTest, BlobShadowDarkensTheGroundUnderAFlaggedObjectOnly) {
 TEST_F(RendererWindowTest, AShadowFadesSmoothlyOutFromTheFootOfWhatCastsIt) {
     for (ShadowShape shape : {ShadowShape::Box, ShadowShape::Round}) {
         SCOPED_TRACE(shape == ShadowShape::Box ? "box" : "round");
-        MeshRenderer* caster = Add(shape == ShadowShape::Box ? MeshKind::Box : MeshKind::Cylinder, {0, 0.5f, 0}, Color::White());
+        MeshRenderer* caster =
+            Add(shape == ShadowShape::Box ? MeshKind::Box : MeshKind::Cylinder, {0, 0.5f, 0}, Color::White());
         caster->SetCastShadows(true);
         caster->SetShadowShape(shape);
         RgbaImage image = Draw();
@@ -225,7 +225,8 @@ TEST_F(RendererWindowTest, DrawCallsStayTheSameAsTheBoardGrows) {
     const int few = renderer->DrawCallCount();
     EXPECT_EQ(few, 4);  // sky, plane, boxes, shadows
     for (int i = 0; i < 400; ++i)
-        Add(MeshKind::Box, {(i % 20) * 0.3f - 3.0f, 0.1f, (i / 20) * 0.3f - 3.0f}, Color::White())->SetCastShadows(true);
+        Add(MeshKind::Box, {(i % 20) * 0.3f - 3.0f, 0.1f, (i / 20) * 0.3f - 3.0f}, Color::White())
+            ->SetCastShadows(true);
     Draw();
     EXPECT_EQ(renderer->DrawCallCount(), few);
     EXPECT_EQ(renderer->LastFrameStats().meshInstances, 405);
@@ -288,7 +289,8 @@ TEST_F(RendererWindowTest, RawImageShowsItsTextureAndTheMaskCutsItOff) {
     RgbaImage picture;
     picture.width = 8;
     picture.height = 1;
-    for (int x = 0; x < 8; ++x) picture.pixels.insert(picture.pixels.end(), {uint8_t(x < 4 ? 255 : 0), uint8_t(x < 4 ? 0 : 255), 0, 255});
+    for (int x = 0; x < 8; ++x)
+        picture.pixels.insert(picture.pixels.end(), {uint8_t(x < 4 ? 255 : 0), uint8_t(x < 4 ? 0 : 255), 0, 255});
     renderer->Textures().Add("halves", picture);
     Transform* canvas = MakeCanvas();
     GameObject* mask = MakeRect(canvas, {0, 0, 150, 200});

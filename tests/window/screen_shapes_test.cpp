@@ -5,15 +5,17 @@
 // or texts on top of each other, every touch target at least 44 points, every button drawn and
 // not covered, and on the play screen the board and the row fully in view and clear of
 // the bars. Escape closes the settings pop-up.
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <set>
 
+#include <SDL2/SDL.h>
+
+#include "app/GameUiBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/render/WorldText.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -27,17 +29,15 @@
 #include "framework/level/GameManager.h"
 #include "framework/level/LevelLoader.h"
 #include "framework/level/assets/AssetDatabase.h"
-#include "game/StackGridManager.h"
 #include "framework/ui/CallbackButtons.h"
-#include "app/GameUiBuilder.h"
-#include "framework/ui/ParametersPopUp.h"
 #include "framework/ui/HardLevelAnnouncerUI.h"
+#include "framework/ui/ParametersPopUp.h"
 #include "framework/ui/UIPageFade.h"
 #include "framework/ui/UIPageSelector.h"
 #include "framework/ui/UIPageSlide.h"
 #include "game/PipeObstacle.h"
 #include "game/StackBoardFraming.h"
-#include "engine/render/WorldText.h"
+#include "game/StackGridManager.h"
 #include "window/support/GameWindowTest.h"
 #include "window/support/Pixels.h"
 
@@ -56,7 +56,8 @@ struct Shape {
 void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
 
 bool Intersect(const Rect& a, const Rect& b, float slack = 1.0f) {
-    return a.x + slack < b.x + b.width && b.x + slack < a.x + a.width && a.y + slack < b.y + b.height && b.y + slack < a.y + a.height;
+    return a.x + slack < b.x + b.width && b.x + slack < a.x + a.width && a.y + slack < b.y + b.height &&
+           b.y + slack < a.y + a.height;
 }
 
 bool IsUnder(const GameObject& o, const GameObject& root) {
@@ -118,22 +119,26 @@ protected:
                 r = Rect{x0, y0, x1 - x0, y1 - y0};
             }
             if (FullScreen(r, image)) continue;
-            EXPECT_TRUE(r.x >= -1.0f && r.y >= -1.0f && r.x + r.width <= screen.width + 1.0f && r.y + r.height <= screen.height + 1.0f)
+            EXPECT_TRUE(r.x >= -1.0f && r.y >= -1.0f && r.x + r.width <= screen.width + 1.0f &&
+                        r.y + r.height <= screen.height + 1.0f)
                 << o.Name() << " leaves the window: " << r.x << "," << r.y << " " << r.width << "x" << r.height;
-            if (const auto* selectable = o.GetComponent<Selectable>(); selectable && item.graphic->RaycastTarget() && !item.clipped) {
+            if (const auto* selectable = o.GetComponent<Selectable>();
+                selectable && item.graphic->RaycastTarget() && !item.clipped) {
                 EXPECT_GE(std::min(r.width, r.height), kTouchPoints) << o.Name() << " is too small to touch";
                 targets.emplace_back(selectable, r);
             }
             if (dynamic_cast<const Text*>(item.graphic) && !static_cast<const Text*>(item.graphic)->GetText().empty()) {
-                if (r.width >= 1.0f && r.height >= 1.0f) texts.emplace_back(&o, r);  // a text scaled to nothing covers nothing
+                if (r.width >= 1.0f && r.height >= 1.0f)
+                    texts.emplace_back(&o, r);  // a text scaled to nothing covers nothing
                 // Readable: the glyphs stand out from what is drawn around them by 4.5 : 1.
                 const Color colour = item.graphic->GetColor();
                 if (item.alpha > 0.95f && colour.a > 0.95f && r.width >= 2.0f && r.height >= 2.0f) {  // not scaled away
                     const DrawnText drawn = MeasureText(image, r, colour);
                     EXPECT_GE(drawn.ratio, kReadableContrast)
-                        << "text " << o.Name() << " (\"" << static_cast<const Text*>(item.graphic)->GetText() << "\"): "
-                        << drawn.glyphPixels << " glyph pixels on " << drawn.background.r << "," << drawn.background.g << ","
-                        << drawn.background.b << " rect " << r.x << "," << r.y << " " << r.width << "x" << r.height << " colour " << colour.r << "," << colour.g << "," << colour.b;
+                        << "text " << o.Name() << " (\"" << static_cast<const Text*>(item.graphic)->GetText()
+                        << "\"): " << drawn.glyphPixels << " glyph pixels on " << drawn.background.r << ","
+                        << drawn.background.g << "," << drawn.background.b << " rect " << r.x << "," << r.y << " "
+                        << r.width << "x" << r.height << " colour " << colour.r << "," << colour.g << "," << colour.b;
                     lowestContrast = std::min(lowestContrast, drawn.ratio);
                 }
             }
@@ -143,7 +148,8 @@ protected:
             for (size_t j = i + 1; j < targets.size(); ++j)
                 if (targets[i].first != targets[j].first) {
                     EXPECT_FALSE(Intersect(targets[i].second, targets[j].second))
-                        << targets[i].first->gameObject().Name() << " overlaps " << targets[j].first->gameObject().Name();
+                        << targets[i].first->gameObject().Name() << " overlaps "
+                        << targets[j].first->gameObject().Name();
                 }
         for (size_t i = 0; i < texts.size(); ++i)
             for (size_t j = i + 1; j < texts.size(); ++j)
@@ -171,12 +177,15 @@ protected:
                     x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
                 }
         const Rect boardRect{x0, y0, x1 - x0, y1 - y0};
-        EXPECT_TRUE(x0 >= 0.0f && y0 >= 0.0f && x1 <= screen.width && y1 <= screen.height) << "the board and the row leave the window";
+        EXPECT_TRUE(x0 >= 0.0f && y0 >= 0.0f && x1 <= screen.width && y1 <= screen.height)
+            << "the board and the row leave the window";
         const GameObject* announcer = &Ui().hardLevelAnnouncer->gameObject();  // a moment's banner over the board
         for (const UiDrawItem& item : items)
-            if ((item.graphic->RaycastTarget() || item.alpha > 0.5f) && !IsUnder(item.graphic->gameObject(), *announcer))
+            if ((item.graphic->RaycastTarget() || item.alpha > 0.5f) &&
+                !IsUnder(item.graphic->gameObject(), *announcer))
                 if (!FullScreen(item.screenRect, image)) {
-                    EXPECT_FALSE(Intersect(item.screenRect, boardRect, 2.0f)) << item.graphic->gameObject().Name() << " covers the board";
+                    EXPECT_FALSE(Intersect(item.screenRect, boardRect, 2.0f))
+                        << item.graphic->gameObject().Name() << " covers the board";
                 }
     }
 };
@@ -298,8 +307,8 @@ TEST_P(LevelFramingTest, TheBoardAndTheRowSpanMostOfAPhonesWidthOnEveryLevel) {
                 ASSERT_TRUE(window->Frames(1));
             }
             const Framing now = Measure();
-            const std::string where = loaded->Name() + " part " + std::to_string(part) + " (" + std::to_string(grid->Width()) + "x" +
-                                      std::to_string(grid->Height()) + ")";
+            const std::string where = loaded->Name() + " part " + std::to_string(part) + " (" +
+                                      std::to_string(grid->Width()) + "x" + std::to_string(grid->Height()) + ")";
             EXPECT_TRUE(now.inside) << where << ": the board or the row leaves the window";
             if (phone) {
                 EXPECT_GE(now.fraction, 0.8f) << where << " spans only " << now.fraction << " of the width";
@@ -309,7 +318,8 @@ TEST_P(LevelFramingTest, TheBoardAndTheRowSpanMostOfAPhonesWidthOnEveryLevel) {
     }
     RecordProperty("smallest_width_fraction", std::to_string(smallest));
     RecordProperty("smallest_width_fraction_at", smallestAt);
-    std::cout << shape.name << ": the board and the row span at least " << smallest << " of the width (" << smallestAt << ")\n";
+    std::cout << shape.name << ": the board and the row span at least " << smallest << " of the width (" << smallestAt
+              << ")\n";
     EXPECT_EQ(Errors(), "");
 }
 
@@ -341,7 +351,8 @@ TEST_F(PipeCounterTest, TheCounterLiesOnThePipeAndReadsAgainstIt) {
         float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
         for (int i = 0; i < 16; ++i) {
             const float angle = static_cast<float>(i) * 3.14159265f / 8.0f;
-            const Vec2 p = window->ScreenPointOf(centre + Vec3(std::cos(angle) * radius, 0.0f, std::sin(angle) * radius));
+            const Vec2 p =
+                window->ScreenPointOf(centre + Vec3(std::cos(angle) * radius, 0.0f, std::sin(angle) * radius));
             x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
         }
         const Rect top{x0, y0, x1 - x0, y1 - y0};
@@ -349,12 +360,15 @@ TEST_F(PipeCounterTest, TheCounterLiesOnThePipeAndReadsAgainstIt) {
         // It lies on the top, and its letters fit inside the top's rim: the one or two digits of
         // a counter are at most 1.2 letter heights wide.
         EXPECT_NEAR(counter->transform().Position().y, centre.y, 0.05f) << "the counter lies on the pipe's top";
-        EXPECT_LT(glm::length(Vec2(counter->transform().Position().x - centre.x, counter->transform().Position().z - centre.z)), 0.01f);
+        EXPECT_LT(glm::length(
+                      Vec2(counter->transform().Position().x - centre.x, counter->transform().Position().z - centre.z)),
+                  0.01f);
         EXPECT_LT(counter->Size() * 1.2f * 0.5f * counter->transform().LossyScale().x, radius)
             << "the counter is wider than the pipe's top";
         const DrawnText drawn = MeasureText(image, top, counter->GetColor());
         EXPECT_GE(drawn.glyphPixels, 20) << "the counter is drawn";
-        EXPECT_GE(drawn.ratio, kReadableContrast) << "on " << drawn.background.r << "," << drawn.background.g << "," << drawn.background.b;
+        EXPECT_GE(drawn.ratio, kReadableContrast)
+            << "on " << drawn.background.r << "," << drawn.background.g << "," << drawn.background.b;
         RecordProperty("pipe_counter_contrast", std::to_string(drawn.ratio));
     }
 }

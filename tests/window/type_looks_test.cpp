@@ -91,7 +91,8 @@ protected:
             int hits = 0;
             for (int dx = -static_cast<int>(radius); dx <= static_cast<int>(radius); ++dx) {
                 if (dx * dx + dy * dy > radius * radius * 0.9f) continue;
-                const Color p = GameWindow::PixelAt(image, centre + Vec2(static_cast<float>(dx), static_cast<float>(dy)));
+                const Color p =
+                    GameWindow::PixelAt(image, centre + Vec2(static_cast<float>(dx), static_cast<float>(dy)));
                 if (std::fabs(Luma(p) - bodyLuma) > 0.3f) ++hits;
             }
             if (hits >= 2) ++rows;
@@ -129,7 +130,8 @@ TEST_F(TypeLooksWindowTest, EveryPairOfTypesDiffersInColourAndGreyscaleReadyAndB
     for (auto& [name, sample] : byType) types.push_back(sample);
 
     // The table a person reads when a colour changes.
-    std::printf("%-7s %-8s %-8s %7s %7s %7s %7s %8s\n", "type", "ready", "blocked", "L*", "Y", "L* bl", "Y bl", "dE self");
+    std::printf("%-7s %-8s %-8s %7s %7s %7s %7s %8s\n", "type", "ready", "blocked", "L*", "Y", "L* bl", "Y bl",
+                "dE self");
     for (const TypeSample& t : types) {
         auto hex = [](const Color& c) {
             char text[8];
@@ -175,7 +177,8 @@ TEST_F(TypeLooksWindowTest, EveryPairOfTypesDiffersInColourAndGreyscaleReadyAndB
         std::sort(grey.begin(), grey.end());
         for (size_t i = 1; i < grey.size(); ++i)
             EXPECT_GE(grey[i].first - grey[i - 1].first, kGreyStep)
-                << (ready ? "ready " : "blocked ") << grey[i - 1].second << " and " << grey[i].second << " look alike in greyscale";
+                << (ready ? "ready " : "blocked ") << grey[i - 1].second << " and " << grey[i].second
+                << " look alike in greyscale";
     }
 }
 

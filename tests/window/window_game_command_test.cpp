@@ -1,20 +1,20 @@
 // The window game as the command line runs it (app::RunWindowGame, in this process): a screenshot
 // after scripted taps, the frame-time measurement, no display, missing pictures, font, sounds or
 // assets; and the window's life: focus changes reaching the scene, closing the window.
-#include <SDL2/SDL.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <regex>
 
+#include <SDL2/SDL.h>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Services.h"
-#include "framework/level/GameManager.h"
 #include "framework/core/GameState.h"
+#include "framework/level/GameManager.h"
 #include "game/StackCharacter.h"
 #include "window/support/GameWindowTest.h"
 
@@ -38,7 +38,9 @@ std::optional<Int2> PngSize(const std::filesystem::path& file) {
     if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return std::nullopt;
     const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (!std::equal(signature, signature + 8, header)) return std::nullopt;
-    auto be32 = [&](int at) { return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3]; };
+    auto be32 = [&](int at) {
+        return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
+    };
     return Int2{be32(16), be32(20)};
 }
 
@@ -99,9 +101,10 @@ TEST_F(WindowGameCommandTest, BenchFramesPrintsTheFrameTimesAndDrawCallsOfTheLev
     const std::string out = ::testing::internal::GetCapturedStdout();
     ASSERT_EQ(code, 0) << Errors();
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(out, m,
-                                  std::regex("Level12 at 540x960, 12 frames: median ([0-9.]+) ms, 95th percentile ([0-9.]+) ms; "
-                                             "last frame: ([0-9]+) draw calls, ([0-9]+) meshes")))
+    ASSERT_TRUE(std::regex_search(
+        out, m,
+        std::regex("Level12 at 540x960, 12 frames: median ([0-9.]+) ms, 95th percentile ([0-9.]+) ms; "
+                   "last frame: ([0-9]+) draw calls, ([0-9]+) meshes")))
         << out;
     EXPECT_LE(std::stod(m[1]), std::stod(m[2]));
     const int drawCalls = std::stoi(m[3]), meshes = std::stoi(m[4]);
@@ -155,7 +158,8 @@ TEST_F(WindowGameCommandTest, MissingPicturesFontAndASoundAreReportedAndThePlayG
 
     ASSERT_TRUE(window->Frames(10));
     const std::string errors = Errors();
-    EXPECT_NE(errors.find("Pictures folder not found: '" + (folder / "sprites").string() + "'"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("Pictures folder not found: '" + (folder / "sprites").string() + "'"), std::string::npos)
+        << errors;
     EXPECT_NE(errors.find("Font not found: '" + setup.fontPath + "'"), std::string::npos) << errors;
     EXPECT_NE(errors.find("match.wav"), std::string::npos) << errors;
     // The board is still drawn and played.

@@ -7,14 +7,13 @@
 //
 //   level-curve                       every generated entry
 //   level-curve --only Main23         one entry (the others are not touched)
-#include <CLI/CLI.hpp>
-
 #include <chrono>
 #include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include "LevelFiles.h"
@@ -27,10 +26,10 @@
 #include "game/rules/PuzzleSolver.h"
 
 using namespace stack_rules;
-using nlohmann::json;
-using nlohmann::ordered_json;
 using level_table::ReadAll;
 using level_table::WriteAll;
+using nlohmann::json;
+using nlohmann::ordered_json;
 
 namespace {
 
@@ -132,7 +131,8 @@ int main(int argc, char** argv) {
             if (!level.ok) continue;
             bool inBand = true;
             for (const auto& part : level.parts)
-                inBand = inBand && InBand(*tier, MeasureFigures(part.puzzle, part.start, level_table::TableFigureOptions()));
+                inBand =
+                    inBand && InBand(*tier, MeasureFigures(part.puzzle, part.start, level_table::TableFigureOptions()));
             if (!inBand) continue;
             std::optional<Pos> tap;
             if (!teach.empty()) {
@@ -157,25 +157,29 @@ int main(int argc, char** argv) {
             }
             const std::string path = assets + "/levels/" + name + ".json";
             std::ostringstream text;
-            text << "// " << entry.value("about", name) << "\n// Made by level-curve (tools/level_curve) from curve.json, candidate " << k
-                 << ".\n" << out.dump(2) << "\n";
+            text << "// " << entry.value("about", name)
+                 << "\n// Made by level-curve (tools/level_curve) from curve.json, candidate " << k << ".\n"
+                 << out.dump(2) << "\n";
             if (!WriteAll(path, text.str())) {
                 std::fprintf(stderr, "level-curve: cannot write %s\n", path.c_str());
                 return 2;
             }
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             std::printf("%s: %s, candidate %d, %.0f ms\n", name.c_str(), std::string(TierName(*tier)).c_str(), k, ms);
             kept = true;
         }
         if (!kept) {
-            std::printf("%s: no candidate of %d fits %s\n", name.c_str(), candidates, std::string(TierName(*tier)).c_str());
+            std::printf("%s: no candidate of %d fits %s\n", name.c_str(), candidates,
+                        std::string(TierName(*tier)).c_str());
             ++failed;
         }
     }
     if (only.empty()) {
         const std::string path = assets + "/containers/main.json";
-        if (!WriteAll(path, "// The main levels in play order (written by level-curve from tools/level_curve/curve.json).\n" +
-                                ordered_json{{"levels", mainList}}.dump(2) + "\n")) {
+        if (!WriteAll(path,
+                      "// The main levels in play order (written by level-curve from tools/level_curve/curve.json).\n" +
+                          ordered_json{{"levels", mainList}}.dump(2) + "\n")) {
             std::fprintf(stderr, "level-curve: cannot write %s\n", path.c_str());
             return 2;
         }

@@ -11,12 +11,11 @@
 //
 // Exit code 0 when every part asked for is solved (or every replay wins), 1 when one is not,
 // 2 for bad arguments or assets that do not load.
-#include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include <CLI/CLI.hpp>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -52,9 +51,12 @@ struct Settings {
 
 const char* Describe(Outcome outcome) {
     switch (outcome) {
-        case Outcome::Won: return "won";
-        case Outcome::Lost: return "lost";
-        default: return "unfinished";
+        case Outcome::Won:
+            return "won";
+        case Outcome::Lost:
+            return "lost";
+        default:
+            return "unfinished";
     }
 }
 
@@ -81,8 +83,8 @@ bool RunPart(const Settings& settings, const std::string& label, const _LMR::Gri
         }
         const ReplayResult result = Replay(build.puzzle, build.start, *replay);
         const std::string held = DescribeHeld(build.puzzle, result.end);
-        const size_t played = result.refusedTap >= 0 ? size_t(result.refusedTap)
-                                                     : replay->size() - size_t(result.tapsAfterEnd);
+        const size_t played =
+            result.refusedTap >= 0 ? size_t(result.refusedTap) : replay->size() - size_t(result.tapsAfterEnd);
         const bool heldWin = result.end.outcome == Outcome::Won && !held.empty();
         std::printf("%s: %s after %zu taps", label.c_str(),
                     heldWin ? ("won, but " + held).c_str() : Describe(result.end.outcome), played);
@@ -104,14 +106,17 @@ bool RunPart(const Settings& settings, const std::string& label, const _LMR::Gri
 
     if (settings.figures) {
         const Figures f = MeasureFigures(build.puzzle, build.start, {.seed = settings.seed});
-        std::printf("%s: R0 %.1f%% R1 %.1f%% G1 %.1f%% G2 %.1f%% dead-end %.3f%s free %d first %d/%d (%d cells, %zu positions)\n",
-                    label.c_str(), 100 * f.r0, 100 * f.r1, 100 * f.g1, 100 * f.g2, f.deadEnd,
-                    f.deadEndExact ? "" : " (sampled)", f.fewestFreeSlots, f.winningFirstMoves, f.firstMoves,
-                    f.stackCells, f.positions);
+        std::printf(
+            "%s: R0 %.1f%% R1 %.1f%% G1 %.1f%% G2 %.1f%% dead-end %.3f%s free %d first %d/%d (%d cells, %zu "
+            "positions)\n",
+            label.c_str(), 100 * f.r0, 100 * f.r1, 100 * f.g1, 100 * f.g2, f.deadEnd,
+            f.deadEndExact ? "" : " (sampled)", f.fewestFreeSlots, f.winningFirstMoves, f.firstMoves, f.stackCells,
+            f.positions);
         return f.winnable;
     }
 
-    SolveOptions options{.maxStates = settings.maxStates, .acceptHeldCharacters = settings.acceptHeld,
+    SolveOptions options{.maxStates = settings.maxStates,
+                         .acceptHeldCharacters = settings.acceptHeld,
                          .onlyStacksInView = !settings.allowHidden};
     SolveResult result = PuzzleSolver(build.puzzle, options).Solve(build.start);
     // No win that releases everything: the game also counts a win that leaves characters shut in.
@@ -126,11 +131,11 @@ bool RunPart(const Settings& settings, const std::string& label, const _LMR::Gri
     }
     if (settings.stats) std::fprintf(stderr, "%s: %zu positions examined\n", label.c_str(), result.statesExamined);
     if (settings.plays > 0) {
-        std::fprintf(stderr, "%s: of %d plays, %.0f%% win tapping at random, %.0f%% looking one tap ahead, %.0f%% two\n",
-                     label.c_str(), settings.plays,
-                     100.0 * WinRate(build.puzzle, build.start, 0, settings.plays, settings.seed),
-                     100.0 * WinRate(build.puzzle, build.start, 1, settings.plays, settings.seed),
-                     100.0 * WinRate(build.puzzle, build.start, 2, settings.plays, settings.seed));
+        std::fprintf(
+            stderr, "%s: of %d plays, %.0f%% win tapping at random, %.0f%% looking one tap ahead, %.0f%% two\n",
+            label.c_str(), settings.plays, 100.0 * WinRate(build.puzzle, build.start, 0, settings.plays, settings.seed),
+            100.0 * WinRate(build.puzzle, build.start, 1, settings.plays, settings.seed),
+            100.0 * WinRate(build.puzzle, build.start, 2, settings.plays, settings.seed));
     }
     switch (result.status) {
         case SolveStatus::Solved:
@@ -160,7 +165,8 @@ int main(int argc, char** argv) {
     cli.add_option("levels", settings.levels, "Level asset names (file stems of assets/levels/)");
     cli.add_flag("--all", settings.all, "Every level of the main and procedural containers, in play order");
     cli.add_option("--assets", settings.assets, "The asset folder")->capture_default_str();
-    cli.add_option("--exit-column", settings.exitColumn, "Column of the exit on the front border row (default: centre)");
+    cli.add_option("--exit-column", settings.exitColumn,
+                   "Column of the exit on the front border row (default: centre)");
     cli.add_option("--slots", settings.slots, "Slots in the row")->capture_default_str()->check(CLI::Range(1, 64));
     cli.add_option("--max-states", settings.maxStates, "Positions to examine per part before giving up")
         ->capture_default_str();
@@ -172,8 +178,9 @@ int main(int argc, char** argv) {
     cli.add_flag("--trace", settings.trace, "With --verify: print the row after every tap");
     cli.add_flag("--json", settings.json, "Print the solutions as one JSON object");
     cli.add_flag("--stats", settings.stats, "Print how many positions each search examined");
-    cli.add_option("--random-plays", settings.plays, "Also play each part N times at random, looking one and two "
-                                                     "taps ahead, and print the share of wins (how forgiving it is)");
+    cli.add_option("--random-plays", settings.plays,
+                   "Also play each part N times at random, looking one and two "
+                   "taps ahead, and print the share of wins (how forgiving it is)");
     cli.add_flag("--figures", settings.figures,
                  "Print each part's difficulty figures instead of a solution: R0, R1, G1, G2, dead-end share, "
                  "fewest free slots on the best line, winning first taps");

@@ -37,11 +37,11 @@ struct LevelRow {
 
     // Solved: every part has a winning line that releases every character.
     bool solved = false;
-    std::string problem;                          // why not
+    std::string problem;                                  // why not
     std::vector<std::vector<stack_rules::Pos>> solution;  // per part
-    LevelFigures figures;                 // the whole level
-    std::vector<LevelFigures> partFigures;  // each part, first first
-    std::vector<std::string> board;  // text picture, one line per board row; parts apart by ""
+    LevelFigures figures;                                 // the whole level
+    std::vector<LevelFigures> partFigures;                // each part, first first
+    std::vector<std::string> board;                       // text picture, one line per board row; parts apart by ""
 };
 
 // The figures' options the table, the gate and the generator's checks share.

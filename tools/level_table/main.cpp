@@ -5,10 +5,10 @@
 //   level-table --check         exit 1 when either file differs from what the levels give
 //
 // Exit code 2 for assets with errors or files that cannot be written.
-#include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <string>
+
+#include <CLI/CLI.hpp>
 
 #include "LevelFiles.h"
 #include "LevelTable.h"

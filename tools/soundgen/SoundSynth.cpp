@@ -14,7 +14,8 @@ double NoteHz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
 struct Buffer {
     std::vector<double> s;
     bool wrap = false;  // a loop: what runs past the end continues at the start
-    explicit Buffer(double seconds, bool loop = false) : s(static_cast<size_t>(seconds * kSampleRate), 0.0), wrap(loop) {}
+    explicit Buffer(double seconds, bool loop = false)
+        : s(static_cast<size_t>(seconds * kSampleRate), 0.0), wrap(loop) {}
     void Add(size_t i, double v) {
         if (i < s.size()) s[i] += v;
         else if (wrap) s[i % s.size()] += v;
@@ -76,7 +77,8 @@ engine::AudioClipPtr Win() {
 engine::AudioClipPtr Lose() {
     Buffer b(1.3);
     const int run[3] = {67, 63, 60};
-    for (int i = 0; i < 3; ++i) Voice(b, i * 0.28, NoteHz(run[i]), i == 2 ? 0.7 : 0.3, 0.5, 0.01, i == 2 ? 0.3 : 0.12, 0.35);
+    for (int i = 0; i < 3; ++i)
+        Voice(b, i * 0.28, NoteHz(run[i]), i == 2 ? 0.7 : 0.3, 0.5, 0.01, i == 2 ? 0.3 : 0.12, 0.35);
     return ToClip("lose", b);
 }
 
@@ -97,8 +99,8 @@ engine::AudioClipPtr Tick() {
 }  // namespace
 
 std::vector<NamedSound> MakeAllSounds() {
-    return {{"touch.wav", Touch()}, {"arrive.wav", Arrive()}, {"match.wav", Match()}, {"win.wav", Win()},
-            {"lose.wav", Lose()}, {"refused.wav", Refused()}, {"tick.wav", Tick()}};
+    return {{"touch.wav", Touch()}, {"arrive.wav", Arrive()},   {"match.wav", Match()}, {"win.wav", Win()},
+            {"lose.wav", Lose()},   {"refused.wav", Refused()}, {"tick.wav", Tick()}};
 }
 
 }  // namespace soundgen

@@ -61,8 +61,9 @@ void Canvas::Cover(const Shape& shape, Apply apply) {
                 int inside = 0;
                 for (int sy = 0; sy < kSamplesPerSide; ++sy)
                     for (int sx = 0; sx < kSamplesPerSide; ++sx) {
-                        const Vec2 s{(static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) / kSamplesPerSide) * unit,
-                                     (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / kSamplesPerSide) * unit};
+                        const Vec2 s{
+                            (static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) / kSamplesPerSide) * unit,
+                            (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / kSamplesPerSide) * unit};
                         if (shape.Distance(s) < 0.0f) ++inside;
                     }
                 if (inside == 0) continue;

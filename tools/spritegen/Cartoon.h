@@ -38,14 +38,10 @@ inline void Part(Canvas& c, const Shape& shape, const Color& color, float line =
 }
 
 // Gold that is lighter at the top left.
-inline Paint GoldPaint(const Box& b) {
-    return Paint::Linear({b.x0, b.y0}, kGoldLight, {b.x1, b.y1}, kGoldDark);
-}
+inline Paint GoldPaint(const Box& b) { return Paint::Linear({b.x0, b.y0}, kGoldLight, {b.x1, b.y1}, kGoldDark); }
 
 // A four-pointed twinkle.
 inline Shape Sparkle(Vec2 centre, float size) { return Star(centre, size, size * 0.28f, 4, -90.0f, size * 0.06f); }
-inline void Twinkle(Canvas& c, Vec2 centre, float size) {
-    c.Fill(Sparkle(centre, size), Hex(0xFFF6C8));
-}
+inline void Twinkle(Canvas& c, Vec2 centre, float size) { c.Fill(Sparkle(centre, size), Hex(0xFFF6C8)); }
 
 }  // namespace spritegen::cartoon

@@ -45,10 +45,11 @@ void DrawHappy(Canvas& c) {
 
 void DrawCool(Canvas& c) {
     DrawFace(c);
-    const Shape lens = RoundedPolygon({{18.0f, 37.0f}, {48.0f, 37.0f}, {47.0f, 49.0f}, {40.0f, 56.0f}, {27.0f, 56.0f}, {19.0f, 49.0f}},
-                                      4.0f);
-    const Shape glasses = Union({lens, MirroredX(lens, 50.0f), RoundedRect({50.0f, 40.0f}, {4.5f, 2.6f}, 1.0f),
-                                 Capsule({19.0f, 40.0f}, {10.0f, 35.0f}, 2.2f), Capsule({81.0f, 40.0f}, {90.0f, 35.0f}, 2.2f)});
+    const Shape lens = RoundedPolygon(
+        {{18.0f, 37.0f}, {48.0f, 37.0f}, {47.0f, 49.0f}, {40.0f, 56.0f}, {27.0f, 56.0f}, {19.0f, 49.0f}}, 4.0f);
+    const Shape glasses =
+        Union({lens, MirroredX(lens, 50.0f), RoundedRect({50.0f, 40.0f}, {4.5f, 2.6f}, 1.0f),
+               Capsule({19.0f, 40.0f}, {10.0f, 35.0f}, 2.2f), Capsule({81.0f, 40.0f}, {90.0f, 35.0f}, 2.2f)});
     c.Fill(glasses, Hex(0x1F1B2E));
     for (float x : {0.0f, 30.0f}) {
         const Shape glass = x == 0.0f ? lens : MirroredX(lens, 50.0f);

@@ -26,8 +26,8 @@ Shape RestartArrow() {
     const Shape band = Arc({50.0f, 53.0f}, kRadius, kFrom, kTo, kHalfWidth);
     const Vec2 end = OnCircle({50.0f, 53.0f}, kRadius, kTo);
     const Vec2 along = Direction(kTo + 90.0f), out = Direction(kTo);
-    const Shape head = RoundedPolygon({end + along * 19.0f, end + out * 16.0f - along * 3.0f, end - out * 16.0f - along * 3.0f},
-                                      2.5f);
+    const Shape head =
+        RoundedPolygon({end + along * 19.0f, end + out * 16.0f - along * 3.0f, end - out * 16.0f - along * 3.0f}, 2.5f);
     return Union(band, head);
 }
 
@@ -88,8 +88,9 @@ Shape Skull() {
     const Shape head = Union(Circle({50.0f, 42.0f}, 33.0f), RoundedRect({50.0f, 72.0f}, {20.0f, 16.0f}, 6.0f));
     const Shape eyes = Union(Ellipse({36.5f, 46.0f}, {10.0f, 11.0f}), Ellipse({63.5f, 46.0f}, {10.0f, 11.0f}));
     const Shape nose = RoundedPolygon({{50.0f, 57.0f}, {56.0f, 67.0f}, {44.0f, 67.0f}}, 1.5f);
-    const Shape teeth = Union({RoundedRect({41.5f, 83.0f}, {1.8f, 6.0f}, 1.0f), RoundedRect({50.0f, 83.0f}, {1.8f, 6.0f}, 1.0f),
-                               RoundedRect({58.5f, 83.0f}, {1.8f, 6.0f}, 1.0f)});
+    const Shape teeth =
+        Union({RoundedRect({41.5f, 83.0f}, {1.8f, 6.0f}, 1.0f), RoundedRect({50.0f, 83.0f}, {1.8f, 6.0f}, 1.0f),
+               RoundedRect({58.5f, 83.0f}, {1.8f, 6.0f}, 1.0f)});
     return Subtract(Subtract(head, Union(eyes, nose)), teeth);
 }
 
@@ -123,7 +124,8 @@ Shape Bulb() {
     const Shape glass = Union(Circle({50.0f, 37.0f}, 27.0f),
                               RoundedPolygon({{33.0f, 50.0f}, {67.0f, 50.0f}, {61.0f, 69.0f}, {39.0f, 69.0f}}, 3.0f));
     const Shape glint = Arc({50.0f, 37.0f}, 17.0f, 195.0f, 255.0f, 4.0f);
-    const Shape base = Union(RoundedRect({50.0f, 77.0f}, {12.5f, 4.0f}, 2.5f), RoundedRect({50.0f, 87.0f}, {8.5f, 3.5f}, 2.5f));
+    const Shape base =
+        Union(RoundedRect({50.0f, 77.0f}, {12.5f, 4.0f}, 2.5f), RoundedRect({50.0f, 87.0f}, {8.5f, 3.5f}, 2.5f));
     return Union(Subtract(glass, glint), base);
 }
 

@@ -17,10 +17,12 @@ void DrawTrophy(Canvas& c) {
     std::vector<Vec2> bowlPoints{{25.0f, 16.0f}, {75.0f, 16.0f}};
     for (int i = 0; i <= 24; ++i) {
         const float angle = 180.0f * static_cast<float>(i) / 24.0f;
-        bowlPoints.push_back(Vec2{50.0f, 30.0f} + Vec2{25.0f * std::cos(Radians(angle)), 30.0f * std::sin(Radians(angle))});
+        bowlPoints.push_back(Vec2{50.0f, 30.0f} +
+                             Vec2{25.0f * std::cos(Radians(angle)), 30.0f * std::sin(Radians(angle))});
     }
     const Shape bowl = RoundedPolygon(bowlPoints, 1.5f);
-    const Shape handles = Union(Arc({25.0f, 32.0f}, 11.0f, 90.0f, 270.0f, 3.8f), Arc({75.0f, 32.0f}, 11.0f, -90.0f, 90.0f, 3.8f));
+    const Shape handles =
+        Union(Arc({25.0f, 32.0f}, 11.0f, 90.0f, 270.0f, 3.8f), Arc({75.0f, 32.0f}, 11.0f, -90.0f, 90.0f, 3.8f));
     const Shape stem = RoundedPolygon({{44.0f, 56.0f}, {56.0f, 56.0f}, {53.5f, 72.0f}, {46.5f, 72.0f}}, 1.0f);
     const Shape collar = RoundedRect({50.0f, 73.5f}, {10.0f, 3.0f}, 2.0f);
     const Shape base = RoundedRect({50.0f, 85.0f}, {22.0f, 9.0f}, 3.5f);
@@ -46,19 +48,25 @@ void DrawTrophy(Canvas& c) {
 }
 
 void DrawCrown(Canvas& c) {
-    const Shape body = RoundedPolygon({{20.0f, 68.0f}, {12.0f, 32.0f}, {33.0f, 49.0f}, {50.0f, 24.0f}, {67.0f, 49.0f},
-                                       {88.0f, 32.0f}, {80.0f, 68.0f}},
+    const Shape body = RoundedPolygon({{20.0f, 68.0f},
+                                       {12.0f, 32.0f},
+                                       {33.0f, 49.0f},
+                                       {50.0f, 24.0f},
+                                       {67.0f, 49.0f},
+                                       {88.0f, 32.0f},
+                                       {80.0f, 68.0f}},
                                       2.0f);
     const Shape band = RoundedRect({50.0f, 71.0f}, {33.0f, 9.5f}, 3.5f);
-    const Shape balls = Union({Circle({12.0f, 29.0f}, 5.5f), Circle({50.0f, 21.0f}, 6.5f), Circle({88.0f, 29.0f}, 5.5f)});
+    const Shape balls =
+        Union({Circle({12.0f, 29.0f}, 5.5f), Circle({50.0f, 21.0f}, 6.5f), Circle({88.0f, 29.0f}, 5.5f)});
 
     Silhouette(c, Union({body, band, balls}));
     Part(c, balls, Paint::Radial({48.0f, 18.0f}, 8.0f, kGoldLight, kGold));
     Part(c, body, Paint::Linear({0.0f, 24.0f}, kGoldLight, {0.0f, 68.0f}, kGoldDark));
     // The far side of each point in shade.
     for (const std::vector<Vec2>& shade : {std::vector<Vec2>{{50.0f, 27.0f}, {64.0f, 49.0f}, {50.0f, 62.0f}},
-                                            std::vector<Vec2>{{86.0f, 35.0f}, {79.0f, 64.0f}, {70.0f, 52.0f}},
-                                            std::vector<Vec2>{{14.5f, 36.0f}, {30.0f, 50.0f}, {21.0f, 64.0f}}})
+                                           std::vector<Vec2>{{86.0f, 35.0f}, {79.0f, 64.0f}, {70.0f, 52.0f}},
+                                           std::vector<Vec2>{{14.5f, 36.0f}, {30.0f, 50.0f}, {21.0f, 64.0f}}})
         c.Fill(Intersect(body, Polygon(shade)), kGoldDark.WithAlpha(0.45f));
     Part(c, RoundedPolygon({{50.0f, 39.0f}, {57.5f, 50.0f}, {50.0f, 60.0f}, {42.5f, 50.0f}}, 1.0f), kCyan);
     c.Fill(Circle({48.0f, 45.5f}, 1.8f), kShine);
@@ -108,7 +116,8 @@ void DrawStars(Canvas& c) {
         Vec2 centre;
         float size, tilt;
     };
-    const StarPlace stars[] = {{{19.0f, 62.0f}, 17.0f, -14.0f}, {{81.0f, 62.0f}, 17.0f, 14.0f}, {{50.0f, 45.0f}, 31.0f, 0.0f}};
+    const StarPlace stars[] = {
+        {{19.0f, 62.0f}, 17.0f, -14.0f}, {{81.0f, 62.0f}, 17.0f, 14.0f}, {{50.0f, 45.0f}, 31.0f, 0.0f}};
     std::vector<Shape> shapes;
     for (const StarPlace& s : stars)
         shapes.push_back(Star(s.centre, s.size, s.size * 0.47f, 5, -90.0f + s.tilt, s.size * 0.1f));
@@ -119,7 +128,8 @@ void DrawStars(Canvas& c) {
         // The lower right half of every arm in shade, the upper left lit.
         c.Fill(Intersect(shapes[i], Rotated(HalfPlane(s.centre.y, true), s.centre, -35.0f + s.tilt)),
                kGoldDark.WithAlpha(0.5f));
-        c.Fill(Star(s.centre + Vec2{0.0f, s.size * 0.05f}, s.size * 0.42f, s.size * 0.2f, 5, -90.0f + s.tilt, s.size * 0.05f),
+        c.Fill(Star(s.centre + Vec2{0.0f, s.size * 0.05f}, s.size * 0.42f, s.size * 0.2f, 5, -90.0f + s.tilt,
+                    s.size * 0.05f),
                kGoldLight.WithAlpha(0.9f));
         c.Fill(Circle(s.centre + Vec2{-s.size * 0.22f, -s.size * 0.3f}, s.size * 0.08f), kShine);
     }
@@ -161,7 +171,8 @@ void DrawFullRow(Canvas& c) {
     c.Fill(Capsule({11.0f, 76.5f}, {89.0f, 76.5f}, 1.0f), Grey(1.0f, 0.3f));
 
     Part(c, badge, Paint::Linear({0.0f, 5.0f}, Hex(0xF0655C), {0.0f, 39.0f}, Hex(0xC22F28)));
-    const Shape cross = Union(Capsule({43.0f, 15.0f}, {57.0f, 29.0f}, 3.4f), Capsule({57.0f, 15.0f}, {43.0f, 29.0f}, 3.4f));
+    const Shape cross =
+        Union(Capsule({43.0f, 15.0f}, {57.0f, 29.0f}, 3.4f), Capsule({57.0f, 15.0f}, {43.0f, 29.0f}, 3.4f));
     c.Fill(cross, Grey(1.0f));
     c.Fill(Arc({50.0f, 22.0f}, 13.5f, 200.0f, 250.0f, 1.5f), kShine);
 }
@@ -214,8 +225,9 @@ void DrawConfetti(Canvas& c) {
                     piece = Rotated(RoundedRect(at, {3.0f, 3.0f}, 0.8f), at, turn);
                     break;
                 case 2:  // a triangle
-                    piece = Rotated(RoundedPolygon({at + Vec2{0.0f, -4.0f}, at + Vec2{3.6f, 2.6f}, at + Vec2{-3.6f, 2.6f}}, 0.8f),
-                                    at, turn);
+                    piece = Rotated(
+                        RoundedPolygon({at + Vec2{0.0f, -4.0f}, at + Vec2{3.6f, 2.6f}, at + Vec2{-3.6f, 2.6f}}, 0.8f),
+                        at, turn);
                     break;
                 default:  // a curl of ribbon
                     piece = Rotated(Arc(at + Vec2{0.0f, 3.0f}, 4.5f, 215.0f, 325.0f, 1.3f), at, turn);

@@ -53,7 +53,8 @@ void ArrowAlong(Canvas& c, const std::vector<Vec2>& points) {
     const Vec2 tip = points.back(), from = points[points.size() - 2];
     const Vec2 along = (tip - from) * (1.0f / std::max(0.001f, Length(tip - from)));
     const Vec2 side{-along.y, along.x};
-    const Shape head = RoundedPolygon({tip + along * 3.0f, tip - along * 5.0f + side * 5.5f, tip - along * 5.0f - side * 5.5f}, 0.8f);
+    const Shape head =
+        RoundedPolygon({tip + along * 3.0f, tip - along * 5.0f + side * 5.5f, tip - along * 5.0f - side * 5.5f}, 0.8f);
     const Shape arrow = Union(Union(pieces), head);
     c.Fill(Grow(arrow, 2.0f), kInk);
     c.Fill(arrow, kArrow);
@@ -95,7 +96,8 @@ void DrawBox(Canvas& c) {
     // The box, open, its lid flung up, a figure standing up inside.
     const Vec2 at{38.0f, 58.0f};
     const Shape box = RoundedRect(at, {15.0f, 15.0f}, 2.5f);
-    const Shape lid = Rotated(RoundedRect(at + Vec2{-4.0f, -25.0f}, {16.0f, 4.0f}, 1.5f), at + Vec2{-15.0f, -15.0f}, -24.0f);
+    const Shape lid =
+        Rotated(RoundedRect(at + Vec2{-4.0f, -25.0f}, {16.0f, 4.0f}, 1.5f), at + Vec2{-15.0f, -15.0f}, -24.0f);
     Silhouette(c, Union(box, lid));
     Part(c, box, Paint::Linear({0.0f, 43.0f}, Hex(0xC99A62), {0.0f, 73.0f}, Hex(0x8C5E33)));
     for (float y : {50.0f, 58.0f, 66.0f}) c.Fill(Capsule({at.x - 13.0f, y}, {at.x + 13.0f, y}, 0.7f), Hex(0x6E4526));
@@ -142,8 +144,11 @@ void DrawWall(Canvas& c) {
     c.Fill(Capsule(wall + Vec2{-7.0f, -6.0f}, wall + Vec2{7.0f, -6.0f}, 0.8f), Grey(1.0f, 0.35f));
     Figure(c, CellAt(1, 1), kOrange);
     Figure(c, CellAt(2, 2), kCyan, true);
-    ArrowAlong(c, {CellAt(1, 1) + Vec2{-6.0f, 3.0f}, CellAt(0, 1) + Vec2{2.0f, 6.0f}, CellAt(0, 0) + Vec2{3.0f, 6.0f},
-                   {44.0f, 84.0f}, {50.0f, 89.0f}});
+    ArrowAlong(c, {CellAt(1, 1) + Vec2{-6.0f, 3.0f},
+                   CellAt(0, 1) + Vec2{2.0f, 6.0f},
+                   CellAt(0, 0) + Vec2{3.0f, 6.0f},
+                   {44.0f, 84.0f},
+                   {50.0f, 89.0f}});
 }
 
 SpriteRecipe Rules(const char* name, void (*draw)(Canvas&)) {

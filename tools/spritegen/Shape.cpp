@@ -188,8 +188,11 @@ Shape Translated(const Shape& shape, Vec2 offset) {
 
 Shape MirroredX(const Shape& shape, float x) {
     const Box b = shape.Bounds();
-    return Shape([=](Vec2 p) { return shape.Distance({2.0f * x - p.x, p.y}); },
-                 Box{2.0f * x - b.x1, b.y0, 2.0f * x - b.x0, b.y1});
+    return Shape(
+        [=](Vec2 p) {
+            return shape.Distance({2.0f * x - p.x, p.y});
+        },
+        Box{2.0f * x - b.x1, b.y0, 2.0f * x - b.x0, b.y1});
 }
 
 }  // namespace spritegen

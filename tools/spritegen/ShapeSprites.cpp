@@ -29,8 +29,8 @@ void DrawCell(Canvas& c, bool selected) {
     const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
     const Shape card = FullCard(c, kRadius);
     c.Fill(card, Grey(0.62f));
-    const Shape face = RoundedRect({w * 0.5f, h * 0.5f - kLip * 0.5f}, {w * 0.5f - kBorder, h * 0.5f - kBorder - kLip * 0.5f},
-                                   kRadius);
+    const Shape face = RoundedRect({w * 0.5f, h * 0.5f - kLip * 0.5f},
+                                   {w * 0.5f - kBorder, h * 0.5f - kBorder - kLip * 0.5f}, kRadius);
     const float top = kBorder, bottom = h - kBorder - kLip;
     if (selected) {
         // The brightest rim the tint allows, round a face a little lighter than a plain card's.
@@ -51,7 +51,9 @@ std::vector<SpriteRecipe> ShapeSprites() {
         {UiSprites::kPill, 512, 128, 512.0f, SpriteKind::Tinted,
          [](Canvas& c) { c.Fill(FullCard(c, 64.0f), Grey(1.0f)); }},
         {UiSprites::kCircle, 256, 256, 256.0f, SpriteKind::Tinted,
-         [](Canvas& c) { c.Fill(Circle({128.0f, 128.0f}, 128.0f - kBorder), Grey(1.0f)); }},
+         [](Canvas& c) {
+             c.Fill(Circle({128.0f, 128.0f}, 128.0f - kBorder), Grey(1.0f));
+         }},
         {HomeSprites::kCell, 512, 152, 512.0f, SpriteKind::Tinted, [](Canvas& c) { DrawCell(c, false); }},
         {HomeSprites::kCellSelected, 512, 152, 512.0f, SpriteKind::Tinted, [](Canvas& c) { DrawCell(c, true); }},
         {HomeSprites::kCellRim, 512, 152, 512.0f, SpriteKind::Tinted, [](Canvas& c) { DrawCellRim(c); }},

@@ -2,12 +2,12 @@
 // none the interface names is missing; or, with --app-icon SIZE FILE, the app's icon.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
-#include <stb/stb_image_write.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
+
+#include <stb/stb_image_write.h>
 
 #include "AppIcon.h"
 #include "SpriteBook.h"
@@ -43,11 +43,13 @@ int main(int argc, char** argv) {
     std::set<std::string> drawn;
     for (const auto& recipe : recipes) drawn.insert(recipe.name);
     int missing = 0;
-    for (const auto& list : {std::vector<std::string_view>(_LMR::UiSprites::kAll.begin(), _LMR::UiSprites::kAll.end()),
-                             std::vector<std::string_view>(_LMR::HomeSprites::kAll.begin(), _LMR::HomeSprites::kAll.end())})
+    for (const auto& list :
+         {std::vector<std::string_view>(_LMR::UiSprites::kAll.begin(), _LMR::UiSprites::kAll.end()),
+          std::vector<std::string_view>(_LMR::HomeSprites::kAll.begin(), _LMR::HomeSprites::kAll.end())})
         for (std::string_view name : list)
             if (!drawn.count(std::string(name))) {
-                std::fprintf(stderr, "spritegen: no drawing for \"%.*s\"\n", static_cast<int>(name.size()), name.data());
+                std::fprintf(stderr, "spritegen: no drawing for \"%.*s\"\n", static_cast<int>(name.size()),
+                             name.data());
                 ++missing;
             }
     if (missing > 0) return 1;

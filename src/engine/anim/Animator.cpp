@@ -36,13 +36,15 @@ int Animator::Find(std::string_view name) const {
 int Animator::FindOfType(std::string_view name, AnimatorParameterType type, const char* action) const {
     const int index = Find(name);
     if (index >= 0 && _declared[static_cast<size_t>(index)].type == type) return index;
-    Log::Warning(fmt::format("Animator on '{}' cannot {} '{}': it offers no {} parameter of that name", gameObject().Name(), action, name,
+    Log::Warning(fmt::format("Animator on '{}' cannot {} '{}': it offers no {} parameter of that name",
+                             gameObject().Name(), action, name,
                              type == AnimatorParameterType::Bool ? "bool" : "trigger"));
     return -1;
 }
 
 void Animator::Record(AnimatorCallKind kind, int parameter, bool value) {
-    AnimatorCall call{kind, value, static_cast<int16_t>(parameter), Time::Seconds(), static_cast<uint32_t>(Time::FrameCount())};
+    AnimatorCall call{kind, value, static_cast<int16_t>(parameter), Time::Seconds(),
+                      static_cast<uint32_t>(Time::FrameCount())};
     if (_logSize < kCallLogCapacity) {
         _log[static_cast<size_t>((_logStart + _logSize) % kCallLogCapacity)] = call;
         ++_logSize;
@@ -69,7 +71,8 @@ bool Animator::GetBool(std::string_view name) const {
 
 bool Animator::GetBool(int i) const {
     if (i < 0 || static_cast<size_t>(i) >= _declared.size()) return false;
-    return _declared[static_cast<size_t>(i)].type == AnimatorParameterType::Bool && _state[static_cast<size_t>(i)].value;
+    return _declared[static_cast<size_t>(i)].type == AnimatorParameterType::Bool &&
+           _state[static_cast<size_t>(i)].value;
 }
 
 void Animator::SetTrigger(std::string_view name) {

@@ -34,10 +34,10 @@ enum class AnimatorCallKind : uint8_t { SetBool, SetTrigger, ResetTrigger };
 // of these, so it is packed into 12 bytes.
 struct AnimatorCall {
     AnimatorCallKind kind;
-    bool value;         // SetBool only
+    bool value;  // SetBool only
     int16_t parameter;
-    float time;         // Time::Seconds() when it was called
-    uint32_t frame;     // Time::FrameCount() when it was called (wraps after two years at 60 Hz)
+    float time;      // Time::Seconds() when it was called
+    uint32_t frame;  // Time::FrameCount() when it was called (wraps after two years at 60 Hz)
 };
 static_assert(sizeof(AnimatorCall) == 12);
 

@@ -35,7 +35,8 @@ std::shared_ptr<const AudioClip> AudioClip::FromLength(std::string name, float l
 }
 
 std::shared_ptr<const AudioClip> AudioClip::FromGenerator(std::string name, int sampleRate, int channels,
-                                                          float lengthSeconds, std::function<std::vector<int16_t>()> make) {
+                                                          float lengthSeconds,
+                                                          std::function<std::vector<int16_t>()> make) {
     auto clip = std::shared_ptr<AudioClip>(new AudioClip());
     clip->_name = std::move(name);
     clip->_id = NextClipId();

@@ -18,7 +18,8 @@ public:
                                                         std::vector<int16_t> samples);
     static std::shared_ptr<const AudioClip> FromLength(std::string name, float lengthSeconds);
     // `make` must return lengthSeconds * sampleRate frames of `channels` channels; it runs at most once.
-    static std::shared_ptr<const AudioClip> FromGenerator(std::string name, int sampleRate, int channels, float lengthSeconds,
+    static std::shared_ptr<const AudioClip> FromGenerator(std::string name, int sampleRate, int channels,
+                                                          float lengthSeconds,
                                                           std::function<std::vector<int16_t>()> make);
 
     const std::string& Name() const { return _name; }

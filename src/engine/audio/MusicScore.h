@@ -41,7 +41,7 @@ struct MusicTrack {
 struct MusicScore {
     double tempo = 110.0;  // beats a minute
     int sampleRate = 22050;
-    float peak = 0.7f;     // loudest sample, 0..1 of full scale
+    float peak = 0.7f;  // loudest sample, 0..1 of full scale
     double lengthBeats = 0.0;
     std::vector<MusicInstrument> instruments;
     std::vector<MusicTrack> tracks;

@@ -1,13 +1,13 @@
 #include "engine/audio/MusicScoreFile.h"
 
-#include <fmt/format.h>
-
 #include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
+
+#include <fmt/format.h>
 
 namespace engine {
 
@@ -29,7 +29,8 @@ const json& Member(const json& object, const std::string& key, const std::string
     return *it;
 }
 
-double Number(const json& object, const std::string& key, const std::string& field, double fallback, double min, double max) {
+double Number(const json& object, const std::string& key, const std::string& field, double fallback, double min,
+              double max) {
     auto it = object.find(key);
     if (it == object.end()) return fallback;
     if (!it->is_number()) Fail(field + "." + key, "expected a number");
@@ -82,11 +83,12 @@ Chord ParseChord(const std::string& name, const std::string& field) {
     const int root = PitchClass(name, used);
     if (root < 0) Fail(field, fmt::format("\"{}\" is not a chord (a root A..G first)", name));
     const std::string quality = name.substr(used);
-    static const std::map<std::string, std::vector<int>> kQualities = {
-        {"", {0, 4, 7}},           {"m", {0, 3, 7}},          {"7", {0, 4, 7, 10}},
-        {"m7", {0, 3, 7, 10}},     {"maj7", {0, 4, 7, 11}},   {"sus4", {0, 5, 7}}};
+    static const std::map<std::string, std::vector<int>> kQualities = {{"", {0, 4, 7}},         {"m", {0, 3, 7}},
+                                                                       {"7", {0, 4, 7, 10}},    {"m7", {0, 3, 7, 10}},
+                                                                       {"maj7", {0, 4, 7, 11}}, {"sus4", {0, 5, 7}}};
     auto it = kQualities.find(quality);
-    if (it == kQualities.end()) Fail(field, fmt::format("\"{}\": unknown chord kind \"{}\" (m, 7, m7, maj7, sus4)", name, quality));
+    if (it == kQualities.end())
+        Fail(field, fmt::format("\"{}\": unknown chord kind \"{}\" (m, 7, m7, maj7, sus4)", name, quality));
     return {root, it->second};
 }
 
@@ -102,7 +104,8 @@ std::pair<std::string, double> Step(const std::string& word, const std::string& 
     } catch (const std::exception&) {
         Fail(field, fmt::format("\"{}\": the length after ':' is not a number", word));
     }
-    if (!(beats > 0.0 && beats <= 64.0)) Fail(field, fmt::format("\"{}\": a length must be above 0 and at most 64 beats", word));
+    if (!(beats > 0.0 && beats <= 64.0))
+        Fail(field, fmt::format("\"{}\": a length must be above 0 and at most 64 beats", word));
     return {word.substr(0, colon), beats};
 }
 
@@ -118,7 +121,7 @@ int NotePitch(const std::string& name, const std::string& field) {
 }
 
 struct Section {
-    std::vector<std::vector<Chord>> bars;      // the chords of each bar
+    std::vector<std::vector<Chord>> bars;        // the chords of each bar
     std::vector<std::vector<MusicNote>> melody;  // notes of each bar, beats from the bar's start
 };
 
@@ -180,13 +183,17 @@ void PlayBar(const Voice& voice, const MusicInstrument& instrument, const Sectio
         if (at >= beatsPerBar) break;
         const double length = std::min(beats, beatsPerBar - at);
         if (instrument.drum != DrumKind::None) {
-            if (step == "x" || step == "o") track.notes.push_back({barStart + at, length, 60, step == "x" ? 1.0f : 0.5f});
+            if (step == "x" || step == "o")
+                track.notes.push_back({barStart + at, length, 60, step == "x" ? 1.0f : 0.5f});
         } else if (step != "-") {
             const Chord& chord = ChordAt(section.bars[bar], at, beatsPerBar);
             const int base = 12 * (voice.octave + 1) + chord.root + voice.transpose;
-            auto degree = [&](size_t i) { return i < chord.intervals.size() ? chord.intervals[i] : chord.intervals[0] + 12; };
+            auto degree = [&](size_t i) {
+                return i < chord.intervals.size() ? chord.intervals[i] : chord.intervals[0] + 12;
+            };
             std::vector<int> pitches;
-            if (step == "C") for (size_t i = 0; i < chord.intervals.size(); ++i) pitches.push_back(base + chord.intervals[i]);
+            if (step == "C")
+                for (size_t i = 0; i < chord.intervals.size(); ++i) pitches.push_back(base + chord.intervals[i]);
             else if (step == "R") pitches.push_back(base);
             else if (step == "3") pitches.push_back(base + degree(1));
             else if (step == "5") pitches.push_back(base + degree(2));
@@ -217,7 +224,10 @@ void Read(const json& doc, MusicScore& score) {
         in.name = it.key();
         if (it->contains("drum")) {
             const std::string drum = Text(*it, "drum", field);
-            in.drum = drum == "kick" ? DrumKind::Kick : drum == "snare" ? DrumKind::Snare : drum == "hat" ? DrumKind::Hat : DrumKind::None;
+            in.drum = drum == "kick"    ? DrumKind::Kick
+                      : drum == "snare" ? DrumKind::Snare
+                      : drum == "hat"   ? DrumKind::Hat
+                                        : DrumKind::None;
             if (in.drum == DrumKind::None) Fail(field + ".drum", fmt::format("\"{}\" is not kick, snare or hat", drum));
         }
         if (auto h = it->find("harmonics"); h != it->end()) {
@@ -246,7 +256,8 @@ void Read(const json& doc, MusicScore& score) {
         Voice v;
         const std::string instrument = Text(*it, "instrument", field);
         auto found = instrumentIndex.find(instrument);
-        if (found == instrumentIndex.end()) Fail(field + ".instrument", fmt::format("no instrument \"{}\"", instrument));
+        if (found == instrumentIndex.end())
+            Fail(field + ".instrument", fmt::format("no instrument \"{}\"", instrument));
         v.instrument = found->second;
         v.gain = static_cast<float>(Number(*it, "gain", field, 0.1, 0.0, 2.0));
         v.transpose = static_cast<int>(Number(*it, "transpose", field, 0.0, -48.0, 48.0));
@@ -295,8 +306,8 @@ void Read(const json& doc, MusicScore& score) {
             }
             MusicTrack& track = score.tracks[trackOf[key]];
             for (size_t bar = 0; bar < s->second.bars.size(); ++bar)
-                PlayBar(voice, score.instruments[voice.instrument], s->second, bar, beat + static_cast<double>(bar * beatsPerBar),
-                        beatsPerBar, track);
+                PlayBar(voice, score.instruments[voice.instrument], s->second, bar,
+                        beat + static_cast<double>(bar * beatsPerBar), beatsPerBar, track);
         }
         beat += static_cast<double>(s->second.bars.size() * beatsPerBar);
     }

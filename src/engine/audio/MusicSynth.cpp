@@ -72,7 +72,9 @@ float Read(const Table& table, double phase) {
 class Envelope {
 public:
     Envelope(const MusicInstrument& in, size_t heldFrames, int rate)
-        : _in(in), _held(heldFrames), _attack(static_cast<size_t>(in.attack * rate)),
+        : _in(in),
+          _held(heldFrames),
+          _attack(static_cast<size_t>(in.attack * rate)),
           _fallStep(std::exp(-1.0 / (std::max(in.decay, 1e-4f) * rate))),
           _releaseFrames(std::max<size_t>(1, static_cast<size_t>(in.release * rate))) {}
     float Next() {

@@ -34,10 +34,8 @@ void RecordingAudioBackend::Advance(Voice& v) {
     if (v.playing) {
         v.position += (now - v.lastTime) * static_cast<double>(v.settings.pitch);
         if (v.position >= static_cast<double>(v.length)) {
-            if (v.settings.loop && v.length > 0.0f)
-                v.position = std::fmod(v.position, static_cast<double>(v.length));
-            else if (!v.settings.loop)
-                v.playing = false;
+            if (v.settings.loop && v.length > 0.0f) v.position = std::fmod(v.position, static_cast<double>(v.length));
+            else if (!v.settings.loop) v.playing = false;
         }
     }
     v.lastTime = now;

@@ -58,7 +58,8 @@ private:
 
     // Voices come and go with every sound: their entries are recycled blocks.
     std::unordered_map<VoiceId, Voice, std::hash<VoiceId>, std::equal_to<VoiceId>,
-                       RecyclingAllocator<std::pair<const VoiceId, Voice>>> _voices;
+                       RecyclingAllocator<std::pair<const VoiceId, Voice>>>
+        _voices;
     std::vector<AudioCall> _calls;
     VoiceId _lastVoice = kNoVoice;
 };

@@ -1,12 +1,12 @@
 #include "engine/audio/WavFile.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "engine/core/Log.h"
 

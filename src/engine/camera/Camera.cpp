@@ -96,7 +96,8 @@ Mat4 Camera::ProjectionMatrix() const {
 
 Ray Camera::ScreenPointToRay(Vec2 screen) const {
     const float tanHalf = TanHalfFov();
-    const Vec2 ndc(2.0f * screen.x / static_cast<float>(_width) - 1.0f, 2.0f * screen.y / static_cast<float>(_height) - 1.0f);
+    const Vec2 ndc(2.0f * screen.x / static_cast<float>(_width) - 1.0f,
+                   2.0f * screen.y / static_cast<float>(_height) - 1.0f);
     // The point on the plane one unit in front of the camera.
     const Vec3 local(ndc.x * tanHalf * Aspect(), ndc.y * tanHalf, 1.0f);
     const Transform& t = transform();
@@ -115,12 +116,14 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
     const float safeDepth = std::fabs(depth) < 1e-7f ? (depth < 0.0f ? -1e-7f : 1e-7f) : depth;
     const float tanHalf = TanHalfFov();
     const Vec2 ndc(local.x / (safeDepth * tanHalf * Aspect()), local.y / (safeDepth * tanHalf));
-    return {(ndc.x + 1.0f) * 0.5f * static_cast<float>(_width), (ndc.y + 1.0f) * 0.5f * static_cast<float>(_height), depth};
+    return {(ndc.x + 1.0f) * 0.5f * static_cast<float>(_width), (ndc.y + 1.0f) * 0.5f * static_cast<float>(_height),
+            depth};
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
     const float tanHalf = TanHalfFov();
-    const Vec2 ndc(2.0f * screen.x / static_cast<float>(_width) - 1.0f, 2.0f * screen.y / static_cast<float>(_height) - 1.0f);
+    const Vec2 ndc(2.0f * screen.x / static_cast<float>(_width) - 1.0f,
+                   2.0f * screen.y / static_cast<float>(_height) - 1.0f);
     const Vec3 local(ndc.x * tanHalf * Aspect() * screen.z, ndc.y * tanHalf * screen.z, screen.z);
     const Transform& t = transform();
     return t.Position() + t.Rotation() * local;

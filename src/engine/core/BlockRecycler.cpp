@@ -95,7 +95,7 @@ void BlockRecycler::Reserve(std::size_t bytes, int count) {
     // so start-up neither writes nor maps what play may never need.
     const size_t size = SizeOf(c);
     lists.slabs.reserve(lists.slabs.size() + 1);
-    char* slab = static_cast<char*>(::operator new(missing * size));
+    char* slab = static_cast<char*>(::operator new(missing* size));
     lists.slabs.emplace_back(slab, slab + missing * size);
     for (size_t i = 0; i < missing; ++i) Release(slab + i * size, size);
 }

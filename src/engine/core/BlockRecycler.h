@@ -35,7 +35,9 @@ struct RecyclingAllocator {
     T* allocate(std::size_t n) { return static_cast<T*>(BlockRecycler::Allocate(n * sizeof(T))); }
     void deallocate(T* p, std::size_t n) noexcept { BlockRecycler::Release(p, n * sizeof(T)); }
     template <typename U>
-    bool operator==(const RecyclingAllocator<U>&) const noexcept { return true; }
+    bool operator==(const RecyclingAllocator<U>&) const noexcept {
+        return true;
+    }
 };
 
 // Derive from this to have a class's objects (of any derived size) made from recycled blocks.

@@ -31,7 +31,9 @@ public:
         };
     }
     Callback(Callback&& o) noexcept
-        : _target(std::exchange(o._target, nullptr)), _call(std::exchange(o._call, nullptr)), _drop(std::exchange(o._drop, nullptr)) {}
+        : _target(std::exchange(o._target, nullptr)),
+          _call(std::exchange(o._call, nullptr)),
+          _drop(std::exchange(o._drop, nullptr)) {}
     Callback& operator=(Callback&& o) noexcept {
         if (this != &o) {
             Reset();

@@ -1,9 +1,9 @@
 #include "engine/core/Log.h"
 
+#include <utility>
+
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
-
-#include <utility>
 
 namespace engine {
 
@@ -40,9 +40,15 @@ void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
     if (s.console) {
         switch (level) {
-            case LogLevel::Info: Console().info("{}", text); break;
-            case LogLevel::Warning: Console().warn("{}", text); break;
-            case LogLevel::Error: Console().error("{}", text); break;
+            case LogLevel::Info:
+                Console().info("{}", text);
+                break;
+            case LogLevel::Warning:
+                Console().warn("{}", text);
+                break;
+            case LogLevel::Error:
+                Console().error("{}", text);
+                break;
         }
     }
     // A sink may remove itself while it runs: iterate over a count fixed at the start.
@@ -72,7 +78,9 @@ void Log::RemoveSink(int id) {
 LogCapture::LogCapture(bool muteConsole) {
     _wasConsole = Log::ConsoleEnabled();
     if (muteConsole) Log::SetConsoleEnabled(false);
-    _sink = Log::AddSink([this](LogLevel level, std::string_view text) { _lines.push_back({level, std::string(text)}); });
+    _sink = Log::AddSink([this](LogLevel level, std::string_view text) {
+        _lines.push_back({level, std::string(text)});
+    });
 }
 
 LogCapture::~LogCapture() {

@@ -176,10 +176,17 @@ void RoutineScheduler::RunFramePhase() {
         if (r.finished || r.stopped || r.running || frame <= r.waitFrame) continue;
         bool ready = false;
         switch (r.wait) {
-            case RoutineWait::NextFrame: ready = true; break;
-            case RoutineWait::Seconds: ready = now + kTimeEpsilon >= r.resumeAt; break;
-            case RoutineWait::Until: ready = !r.until || r.until(); break;
-            default: break;
+            case RoutineWait::NextFrame:
+                ready = true;
+                break;
+            case RoutineWait::Seconds:
+                ready = now + kTimeEpsilon >= r.resumeAt;
+                break;
+            case RoutineWait::Until:
+                ready = !r.until || r.until();
+                break;
+            default:
+                break;
         }
         if (ready) {
             std::shared_ptr<RoutineRecord> keep = _records[i];

@@ -86,9 +86,9 @@ struct RoutineRecord {
     Component* owner = nullptr;
     RoutineScheduler* scheduler = nullptr;
     RoutineWait wait = RoutineWait::None;
-    double resumeAt = 0;      // Seconds
-    uint64_t waitFrame = 0;   // frame in which the wait began
-    uint64_t waitPass = 0;    // end-of-frame pass in which the wait began
+    double resumeAt = 0;     // Seconds
+    uint64_t waitFrame = 0;  // frame in which the wait began
+    uint64_t waitPass = 0;   // end-of-frame pass in which the wait began
     std::function<bool()> until;
     RoutineRecord* waitingParent = nullptr;  // a routine awaiting this one
     std::shared_ptr<RoutineRecord> awaitedChild;

@@ -154,7 +154,8 @@ void Scene::DestroyRecursive(GameObject* o) {
     for (auto& c : o->_components) DestroyComponent(c.get());
     o->_destroyed = true;
     o->MarkDead();
-    for (size_t i = 0; i < o->_transform.Children().size(); ++i) DestroyRecursive(&o->_transform.Children()[i]->gameObject());
+    for (size_t i = 0; i < o->_transform.Children().size(); ++i)
+        DestroyRecursive(&o->_transform.Children()[i]->gameObject());
     _hasDestroyed = true;
 }
 
@@ -193,11 +194,13 @@ void Scene::RunDestruction() {
             o->_transform._children.clear();
         } else {
             auto& comps = o->_components;
-            comps.erase(std::remove_if(comps.begin(), comps.end(), [](const std::unique_ptr<Component>& c) { return c->_destroyed; }),
+            comps.erase(std::remove_if(comps.begin(), comps.end(),
+                                       [](const std::unique_ptr<Component>& c) { return c->_destroyed; }),
                         comps.end());
         }
     }
-    _objects.erase(std::remove_if(_objects.begin(), _objects.end(), [](const std::unique_ptr<GameObject>& o) { return o->_destroyed; }),
+    _objects.erase(std::remove_if(_objects.begin(), _objects.end(),
+                                  [](const std::unique_ptr<GameObject>& o) { return o->_destroyed; }),
                    _objects.end());
 }
 

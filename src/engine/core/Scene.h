@@ -53,7 +53,8 @@ public:
     T& Local() {
         for (const LocalSlot& slot : _locals)
             if (slot.type == std::type_index(typeid(T))) return *static_cast<T*>(slot.object.get());
-        _locals.push_back(LocalSlot{std::type_index(typeid(T)), LocalPtr(new T(), [](void* p) { delete static_cast<T*>(p); })});
+        _locals.push_back(
+            LocalSlot{std::type_index(typeid(T)), LocalPtr(new T(), [](void* p) { delete static_cast<T*>(p); })});
         return *static_cast<T*>(_locals.back().object.get());
     }
 

@@ -46,8 +46,9 @@ void Transform::SetParent(Transform* parent, bool keepWorldPosition) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         Vec3 ps = _parent ? _parent->LossyScale() : Vec3(1.0f);
-        _localScale = Vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
-                           ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
+        _localScale =
+            Vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+                 ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
     }
     _owner->OnHierarchyActiveMaybeChanged(wasActive);
 }
@@ -57,9 +58,7 @@ Vec3 Transform::Position() const {
     return _parent->TransformPoint(_localPosition);
 }
 
-void Transform::SetPosition(Vec3 world) {
-    _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
-}
+void Transform::SetPosition(Vec3 world) { _localPosition = _parent ? _parent->InverseTransformPoint(world) : world; }
 
 Quat Transform::Rotation() const {
     if (!_parent) return _localRotation;

@@ -15,7 +15,18 @@ namespace engine {
 
 namespace {
 
-enum class EventKind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, TouchDown, TouchMove, TouchUp, ReleaseAll, Scroll };
+enum class EventKind {
+    KeyDown,
+    KeyUp,
+    PointerDown,
+    PointerMove,
+    PointerUp,
+    TouchDown,
+    TouchMove,
+    TouchUp,
+    ReleaseAll,
+    Scroll
+};
 
 struct QueuedEvent {
     EventKind kind;
@@ -167,15 +178,33 @@ void ReleaseAll() {
 
 void Apply(const QueuedEvent& e) {
     switch (e.kind) {
-        case EventKind::KeyDown: KeyDown(e.id); break;
-        case EventKind::KeyUp: KeyUp(e.id); break;
-        case EventKind::PointerDown: PointerDown(e.position); break;
-        case EventKind::PointerMove: PointerMove(e.position); break;
-        case EventKind::PointerUp: PointerUp(e.position); break;
-        case EventKind::TouchDown: FingerDown(e.id, e.position); break;
-        case EventKind::TouchMove: FingerMove(e.id, e.position); break;
-        case EventKind::TouchUp: FingerUp(e.id, e.position); break;
-        case EventKind::ReleaseAll: ReleaseAll(); break;
+        case EventKind::KeyDown:
+            KeyDown(e.id);
+            break;
+        case EventKind::KeyUp:
+            KeyUp(e.id);
+            break;
+        case EventKind::PointerDown:
+            PointerDown(e.position);
+            break;
+        case EventKind::PointerMove:
+            PointerMove(e.position);
+            break;
+        case EventKind::PointerUp:
+            PointerUp(e.position);
+            break;
+        case EventKind::TouchDown:
+            FingerDown(e.id, e.position);
+            break;
+        case EventKind::TouchMove:
+            FingerMove(e.id, e.position);
+            break;
+        case EventKind::TouchUp:
+            FingerUp(e.id, e.position);
+            break;
+        case EventKind::ReleaseAll:
+            ReleaseAll();
+            break;
         case EventKind::Scroll:
             S().scroll += e.amount;
             S().scrollAt = e.position;
@@ -191,7 +220,9 @@ bool ValidTouchId(int id) {
 
 }  // namespace
 
-void Input::Install(FrameLoop& loop) { loop.AddHook(FramePhase::Input, [] { BeginFrame(); }); }
+void Input::Install(FrameLoop& loop) {
+    loop.AddHook(FramePhase::Input, [] { BeginFrame(); });
+}
 
 void Input::BeginFrame() {
     State& s = S();

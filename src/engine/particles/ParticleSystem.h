@@ -102,10 +102,10 @@ private:
     bool _emissionDone = false;
     bool _stopNoticePending = false;
     detail::ParticleRegistry* _registry = nullptr;  // the scene's, while enabled
-    float _time = 0.0f;           // seconds since Play
-    float _delayLeft = 0.0f;      // of the start delay
-    float _cycleTime = 0.0f;      // seconds into the current emission cycle
-    float _emissionCarry = 0.0f;  // fraction of a particle owed by the emission rate
+    float _time = 0.0f;                             // seconds since Play
+    float _delayLeft = 0.0f;                        // of the start delay
+    float _cycleTime = 0.0f;                        // seconds into the current emission cycle
+    float _emissionCarry = 0.0f;                    // fraction of a particle owed by the emission rate
 };
 
 }  // namespace engine

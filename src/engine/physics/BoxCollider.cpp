@@ -35,8 +35,8 @@ bool BoxCollider::LocalSpace(Mat4& toLocal, Vec3& lo, Vec3& hi) const {
     return true;
 }
 
-bool BoxCollider::EnterDistance(const Mat4& toLocal, Vec3 lo, Vec3 hi, const Ray& ray, float maxDistance, float& distance,
-                                int& enterAxis, float& enterSign) {
+bool BoxCollider::EnterDistance(const Mat4& toLocal, Vec3 lo, Vec3 hi, const Ray& ray, float maxDistance,
+                                float& distance, int& enterAxis, float& enterSign) {
     // Work in the object's local space, where the box is axis aligned. The local-to-world map is
     // affine, so the ray parameter t means the same point in both spaces: with a unit world
     // direction, t is the world distance.

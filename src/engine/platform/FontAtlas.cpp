@@ -2,12 +2,11 @@
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
-#include <stb/stb_truetype.h>
-
-#include <fmt/format.h>
-
 #include <fstream>
 #include <iterator>
+
+#include <fmt/format.h>
+#include <stb/stb_truetype.h>
 
 #include "engine/render/TrueTypeCheck.h"
 

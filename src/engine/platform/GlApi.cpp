@@ -18,13 +18,13 @@ SP_GL_FUNCTIONS(SP_GL_DEFINE)
 
 bool LoadGlFunctions(void* (*lookup)(const char*), std::string& missing) {
     void* found = nullptr;
-#define SP_GL_LOAD(name, type)                                      \
-    found = lookup(#name);                                          \
-    if (found == nullptr) {                                         \
-        missing = #name;                                            \
-        return false;                                               \
-    }                                                               \
-    static_assert(sizeof(gl::p_##name) == sizeof found);            \
+#define SP_GL_LOAD(name, type)                           \
+    found = lookup(#name);                               \
+    if (found == nullptr) {                              \
+        missing = #name;                                 \
+        return false;                                    \
+    }                                                    \
+    static_assert(sizeof(gl::p_##name) == sizeof found); \
     std::memcpy(&gl::p_##name, &found, sizeof found);
     SP_GL_FUNCTIONS(SP_GL_LOAD)
 #undef SP_GL_LOAD

@@ -1,8 +1,8 @@
 #pragma once
 // A linked GL shader program built from the shared GLSL sources (see GlShaders.h).
-#include "engine/platform/GlApi.h"
-
 #include <string>
+
+#include "engine/platform/GlApi.h"
 
 namespace engine {
 

@@ -192,8 +192,9 @@ void GlRenderer::UploadInstances() {
             _instanceData.insert(_instanceData.end(), m, m + 16);
             const Color& c = instance.color;
             _instanceData.insert(_instanceData.end(), {c.r, c.g, c.b, c.a});
-            _instanceData.insert(_instanceData.end(), {instance.smoothness, static_cast<float>(instance.emblem),
-                                                       instance.unlit ? 1.0f : 0.0f, static_cast<float>(instance.face)});
+            _instanceData.insert(_instanceData.end(),
+                                 {instance.smoothness, static_cast<float>(instance.emblem),
+                                  instance.unlit ? 1.0f : 0.0f, static_cast<float>(instance.face)});
         }
     }
     Upload(_instanceBuffer, _instanceData);

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/core/Log.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/platform/GlShaders.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/WorldText.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/WorldText.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
@@ -271,9 +271,15 @@ int GlUiPass::Draw(const Scene& scene, Int2 screen, RenderStats& stats) {
     for (const UiDrawItem& item : _list.Items()) {
         if (item.alpha <= 0.0f || item.screenRect.width <= 0.0f || item.screenRect.height <= 0.0f) continue;
         switch (item.graphic->Kind()) {
-            case GraphicKind::Image: AddImage(static_cast<const Image&>(*item.graphic), item); break;
-            case GraphicKind::RawImage: AddRawImage(static_cast<const RawImage&>(*item.graphic), item); break;
-            case GraphicKind::Text: AddText(static_cast<const Text&>(*item.graphic), item); break;
+            case GraphicKind::Image:
+                AddImage(static_cast<const Image&>(*item.graphic), item);
+                break;
+            case GraphicKind::RawImage:
+                AddRawImage(static_cast<const RawImage&>(*item.graphic), item);
+                break;
+            case GraphicKind::Text:
+                AddText(static_cast<const Text&>(*item.graphic), item);
+                break;
         }
         ++stats.uiElements;
     }
@@ -334,7 +340,8 @@ int GlUiPass::DrawWorldText(const DrawList& list, const Camera& camera, RenderSt
             return Vec3(model * Vec4(x, y, 0.0f, 1.0f));
         };
         const auto vertex = [&](Vec3 p, float u, float v) {
-            _worldTextVertices.insert(_worldTextVertices.end(), {p.x, p.y, p.z, u, v, color.r, color.g, color.b, color.a});
+            _worldTextVertices.insert(_worldTextVertices.end(),
+                                      {p.x, p.y, p.z, u, v, color.r, color.g, color.b, color.a});
         };
         for (size_t l = 0; l < _lines.size(); ++l) {
             const FontAtlas::Line& line = _lines[l];

@@ -2,14 +2,13 @@
 // Draws the scene's UI (images, raw images, text) in screen space, in UiDrawList order, with the
 // canvas groups' alpha and the masks' clipping. Consecutive items that share a texture and a clip
 // go out in one draw.
-#include "engine/platform/GlApi.h"
-
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/platform/FontAtlas.h"
+#include "engine/platform/GlApi.h"
 #include "engine/platform/GlProgram.h"
 #include "engine/platform/TextureStore.h"
 #include "engine/ui/UiDrawList.h"

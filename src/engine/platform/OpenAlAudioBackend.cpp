@@ -1,12 +1,10 @@
 #include "engine/platform/OpenAlAudioBackend.h"
 
-#include "engine/platform/SystemLibraries.h"
-
-#include "engine/platform/PlatformLibraries.h"
-
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/platform/PlatformLibraries.h"
+#include "engine/platform/SystemLibraries.h"
 
 namespace engine {
 
@@ -85,8 +83,8 @@ unsigned OpenAlAudioBackend::Buffer(const AudioClip& clip) {
     ALuint buffer = 0;
     OpenAl().alGenBuffers(1, &buffer);
     const ALenum format = clip.Channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-    OpenAl().alBufferData(buffer, format, clip.Samples().data(), static_cast<ALsizei>(clip.Samples().size() * sizeof(int16_t)),
-                 clip.SampleRate());
+    OpenAl().alBufferData(buffer, format, clip.Samples().data(),
+                          static_cast<ALsizei>(clip.Samples().size() * sizeof(int16_t)), clip.SampleRate());
     _buffers[clip.Id()] = buffer;
     return buffer;
 }

@@ -63,24 +63,27 @@ Loaded<Table> Open(const char* soname, Fill fill) {
 #ifdef __EMSCRIPTEN__
 #define SP_BIND(field, symbol) t.field = &::symbol;
 #else
-#define SP_BIND(field, symbol) if (!bind(#symbol, t.field)) return;
+#define SP_BIND(field, symbol) \
+    if (!bind(#symbol, t.field)) return;
 #endif
 
 const Loaded<SdlLibrary>& SdlLoaded() {
-    static const Loaded<SdlLibrary> loaded = Open<SdlLibrary>("libSDL2-2.0.so.0", [](SdlLibrary& t, [[maybe_unused]] auto bind) {
+    static const Loaded<SdlLibrary> loaded =
+        Open<SdlLibrary>("libSDL2-2.0.so.0", [](SdlLibrary& t, [[maybe_unused]] auto bind) {
 #define SP_SDL_BIND(name) SP_BIND(name, SDL_##name)
-        SP_SDL_FUNCTIONS(SP_SDL_BIND)
+            SP_SDL_FUNCTIONS(SP_SDL_BIND)
 #undef SP_SDL_BIND
-    });
+        });
     return loaded;
 }
 
 const Loaded<OpenAlLibrary>& OpenAlLoaded() {
-    static const Loaded<OpenAlLibrary> loaded = Open<OpenAlLibrary>("libopenal.so.1", [](OpenAlLibrary& t, [[maybe_unused]] auto bind) {
+    static const Loaded<OpenAlLibrary> loaded =
+        Open<OpenAlLibrary>("libopenal.so.1", [](OpenAlLibrary& t, [[maybe_unused]] auto bind) {
 #define SP_AL_BIND(name) SP_BIND(name, name)
-        SP_AL_FUNCTIONS(SP_AL_BIND)
+            SP_AL_FUNCTIONS(SP_AL_BIND)
 #undef SP_AL_BIND
-    });
+        });
     return loaded;
 }
 #undef SP_BIND

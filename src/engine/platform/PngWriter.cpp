@@ -2,9 +2,8 @@
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
-#include <stb/stb_image_write.h>
-
 #include <fmt/format.h>
+#include <stb/stb_image_write.h>
 
 namespace engine {
 

@@ -1,24 +1,32 @@
 #include "engine/platform/SdlHaptics.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/platform/PlatformLibraries.h"
-
-#include <algorithm>
 
 namespace engine {
 
 Rumble RumbleFor(HapticPreset preset) {
     switch (preset) {
-        case HapticPreset::Selection: return {0.20f, 10};
-        case HapticPreset::Success: return {0.50f, 40};
-        case HapticPreset::Warning: return {0.60f, 60};
-        case HapticPreset::Failure: return {0.80f, 90};
-        case HapticPreset::LightImpact: return {0.30f, 15};
-        case HapticPreset::MediumImpact: return {0.55f, 25};
-        case HapticPreset::HeavyImpact: return {0.90f, 40};
-        case HapticPreset::RigidImpact: return {1.00f, 12};
-        case HapticPreset::SoftImpact: return {0.35f, 35};
+        case HapticPreset::Selection:
+            return {0.20f, 10};
+        case HapticPreset::Success:
+            return {0.50f, 40};
+        case HapticPreset::Warning:
+            return {0.60f, 60};
+        case HapticPreset::Failure:
+            return {0.80f, 90};
+        case HapticPreset::LightImpact:
+            return {0.30f, 15};
+        case HapticPreset::MediumImpact:
+            return {0.55f, 25};
+        case HapticPreset::HeavyImpact:
+            return {0.90f, 40};
+        case HapticPreset::RigidImpact:
+            return {1.00f, 12};
+        case HapticPreset::SoftImpact:
+            return {0.35f, 35};
     }
     return {0.0f, 0};
 }

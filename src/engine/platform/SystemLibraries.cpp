@@ -7,13 +7,13 @@ void OnDisplayLost(const char*, const char*, int) {}
 void KeepSystemLibrariesLoaded() {}
 }  // namespace engine
 #else
-#include <dlfcn.h>
-#include <link.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include <dlfcn.h>
+#include <link.h>
+#include <unistd.h>
 
 namespace engine {
 

@@ -3,13 +3,12 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
 #define STBI_ONLY_PNG
-#include <stb/stb_image.h>
-
-#include <fmt/format.h>
-
 #include <filesystem>
 #include <system_error>
 #include <utility>
+
+#include <fmt/format.h>
+#include <stb/stb_image.h>
 
 #include "engine/core/Log.h"
 
@@ -70,7 +69,8 @@ const GlTexture* TextureStore::Find(const std::string& name) {
             // There but unreadable: say so, rather than "not found".
             _missing.insert(name);
             const char* why = stbi_failure_reason();
-            Log::Error(fmt::format("Picture \"{}\" cannot be decoded: {} ({})", name, path, why ? why : "unknown reason"));
+            Log::Error(
+                fmt::format("Picture \"{}\" cannot be decoded: {} ({})", name, path, why ? why : "unknown reason"));
             return nullptr;
         }
         GlTexture texture = Upload(pixels, w, h);

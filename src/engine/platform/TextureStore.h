@@ -2,13 +2,12 @@
 // Named pictures for the UI on the GPU. A name is either registered from pixels in memory or found
 // as "<name>.png" in one of the search folders, loaded on first use. A name found nowhere is
 // reported once and drawn as a plain colour.
-#include "engine/platform/GlApi.h"
-
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "engine/platform/GlApi.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {

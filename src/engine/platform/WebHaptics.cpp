@@ -21,7 +21,8 @@ void Buzz(Rumble rumble) {
 }  // namespace
 
 std::unique_ptr<WebHaptics> WebHaptics::Open() {
-    const int available = EM_ASM_INT({ return typeof navigator !== 'undefined' && typeof navigator.vibrate === 'function' ? 1 : 0; });
+    const int available =
+        EM_ASM_INT({ return typeof navigator != = 'undefined' && typeof navigator.vibrate == = 'function' ? 1 : 0; });
     if (!available) return nullptr;
     return std::unique_ptr<WebHaptics>(new WebHaptics());
 }

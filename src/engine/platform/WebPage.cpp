@@ -1,10 +1,10 @@
 #ifdef __EMSCRIPTEN__
 #include "engine/platform/WebPage.h"
 
+#include <utility>
+
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
-
-#include <utility>
 
 // The page's side, in WebPage.js.
 extern "C" {

@@ -1,16 +1,14 @@
 #include "engine/platform/Window.h"
 
-#include "engine/platform/SystemLibraries.h"
-
-#include "engine/platform/PlatformLibraries.h"
-
-#include <fmt/format.h>
-
 #include <cstdlib>
 #include <cstring>
 
+#include <fmt/format.h>
+
 #include "engine/camera/Camera.h"
 #include "engine/platform/GlApi.h"
+#include "engine/platform/PlatformLibraries.h"
+#include "engine/platform/SystemLibraries.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {

@@ -14,7 +14,7 @@ namespace engine {
 
 struct WindowOptions {
     std::string title = "Stack Parade";
-    int width = 540;   // window points
+    int width = 540;  // window points
     int height = 960;
     bool resizable = true;
     bool highDpi = true;

@@ -33,7 +33,8 @@ public:
     // the world ones). Logs an error and returns null when the prefab cannot build.
     GameObject* Spawn(const Prefab& prefab, Vec3 position, Quat rotation, Transform* parent = nullptr);
     GameObject* Spawn(const Prefab& prefab, Transform* parent = nullptr) {
-        return Spawn(prefab, parent ? parent->Position() : Vec3(0.0f), parent ? parent->Rotation() : QuatIdentity(), parent);
+        return Spawn(prefab, parent ? parent->Position() : Vec3(0.0f), parent ? parent->Rotation() : QuatIdentity(),
+                     parent);
     }
     template <typename T>
     T* Spawn(const Prefab& prefab, Vec3 position, Quat rotation, Transform* parent = nullptr) {

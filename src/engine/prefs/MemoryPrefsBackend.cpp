@@ -10,10 +10,8 @@ std::optional<PrefsValue> MemoryPrefsBackend::Read(std::string_view key) const {
 
 bool MemoryPrefsBackend::Write(std::string_view key, PrefsValue value) {
     auto it = _values.find(key);
-    if (it != _values.end())
-        it->second = value;
-    else
-        _values.emplace(std::string(key), value);
+    if (it != _values.end()) it->second = value;
+    else _values.emplace(std::string(key), value);
     return true;
 }
 

@@ -1,8 +1,8 @@
 #include "engine/prefs/PrefsStore.h"
 
-#include <fmt/format.h>
-
 #include <cmath>
+
+#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"

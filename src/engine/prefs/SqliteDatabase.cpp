@@ -1,12 +1,11 @@
 #include "engine/prefs/SqliteDatabase.h"
 
-#include <sqlite3.h>
-
-#include <fmt/format.h>
-
 #include <cctype>
 #include <optional>
 #include <system_error>
+
+#include <fmt/format.h>
+#include <sqlite3.h>
 
 #include "engine/core/Log.h"
 #include "engine/services/WallClock.h"
@@ -206,9 +205,10 @@ std::shared_ptr<SqliteDatabase> SqliteDatabase::Open(const fs::path& file, const
             db->_readOnly = a.readOnly;
             if (!setUp || setUp(*db)) {
                 if (db->_readOnly)
-                    Log::Error(fmt::format("The save file \"{}\" is read-only: the game goes on from it, but "
-                                           "progress will not be kept.",
-                                           file.string()));
+                    Log::Error(
+                        fmt::format("The save file \"{}\" is read-only: the game goes on from it, but "
+                                    "progress will not be kept.",
+                                    file.string()));
                 return db;
             }
             a.reason = "its tables are not the game's: " + db->LastError();
@@ -223,14 +223,16 @@ std::shared_ptr<SqliteDatabase> SqliteDatabase::Open(const fs::path& file, const
         fs::path aside = AsideName(file, SystemUnixSeconds());
         std::string moveError;
         if (!MoveAside(file, aside, moveError)) {
-            Log::Error(fmt::format("The save file \"{}\" could not be read ({}) and could not be moved aside ({}); "
-                                   "it is left as it is and nothing will be saved.",
-                                   file.string(), a.reason, moveError));
+            Log::Error(
+                fmt::format("The save file \"{}\" could not be read ({}) and could not be moved aside ({}); "
+                            "it is left as it is and nothing will be saved.",
+                            file.string(), a.reason, moveError));
             return nullptr;
         }
-        Log::Error(fmt::format("The save file \"{}\" could not be read ({}); it was moved to \"{}\" and the game "
-                               "starts again from the defaults.",
-                               file.string(), a.reason, aside.string()));
+        Log::Error(
+            fmt::format("The save file \"{}\" could not be read ({}); it was moved to \"{}\" and the game "
+                        "starts again from the defaults.",
+                        file.string(), a.reason, aside.string()));
     }
     return nullptr;
 }

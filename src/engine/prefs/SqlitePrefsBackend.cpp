@@ -1,8 +1,8 @@
 #include "engine/prefs/SqlitePrefsBackend.h"
 
-#include <fmt/format.h>
-
 #include <limits>
+
+#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 
@@ -42,10 +42,7 @@ std::shared_ptr<SqliteDatabase> SqlitePrefsBackend::Prepared(std::shared_ptr<Sql
 }
 
 SqlitePrefsBackend::SqlitePrefsBackend(std::shared_ptr<SqliteDatabase> db)
-    : _db(Prepared(std::move(db))),
-      _upsert(*_db, kUpsert),
-      _erase(*_db, kErase),
-      _eraseAll(*_db, kEraseAll) {
+    : _db(Prepared(std::move(db))), _upsert(*_db, kUpsert), _erase(*_db, kErase), _eraseAll(*_db, kEraseAll) {
     if (!_db->ReadOnly() && (!_upsert.Ok() || !_erase.Ok() || !_eraseAll.Ok()))
         Log::Error(fmt::format("The settings table cannot be used: {}; settings will not be saved.", _db->LastError()));
     LoadAll();
@@ -88,10 +85,8 @@ bool SqlitePrefsBackend::Saved(bool ok, std::string_view what, std::string_view 
 
 bool SqlitePrefsBackend::Write(std::string_view key, PrefsValue value) {
     auto it = _values.find(key);
-    if (it != _values.end())
-        it->second = value;
-    else
-        _values.emplace(std::string(key), value);
+    if (it != _values.end()) it->second = value;
+    else _values.emplace(std::string(key), value);
     if (_db->ReadOnly()) return false;  // said once, when the file was opened
     if (!_upsert.Ok()) return Saved(false, "save", key);
     _upsert.BindText(1, key);

@@ -110,7 +110,8 @@ float DeltaE2000(const Lab& x, const Lab& y) {
 }
 
 float RelativeLuminance(const Color& srgb) {
-    return static_cast<float>(0.2126729 * ToLinear(srgb.r) + 0.7151522 * ToLinear(srgb.g) + 0.0721750 * ToLinear(srgb.b));
+    return static_cast<float>(0.2126729 * ToLinear(srgb.r) + 0.7151522 * ToLinear(srgb.g) +
+                              0.0721750 * ToLinear(srgb.b));
 }
 
 Color ScaleLightnessAndChroma(const Color& srgb, float lightness, float chroma) {

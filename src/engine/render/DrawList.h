@@ -1,7 +1,8 @@
 #pragma once
 // What a frame draws, gathered from the scene and grouped so that a renderer issues one draw per
 // group however many objects the board holds: mesh instances by mesh kind (opaque and see-through
-// apart), the soft shadows, the particles of every system and the texts standing in the world. Buffers are kept between frames; a steady scene allocates nothing.
+// apart), the soft shadows, the particles of every system and the texts standing in the world. Buffers are kept between
+// frames; a steady scene allocates nothing.
 #include <array>
 #include <vector>
 
@@ -80,7 +81,7 @@ private:
     }
     void AddShadow(const MeshRenderer& renderer, const Mat4& model, const RenderSettings& settings);
 
-    std::array<MeshBatch, kMeshKindCount * 2> _batches = MakeBatches();
+    std::array<MeshBatch, kMeshKindCount* 2> _batches = MakeBatches();
     std::vector<ShadowBlob> _shadows;
     std::vector<Billboard> _particles;
     std::vector<WorldTextItem> _texts;

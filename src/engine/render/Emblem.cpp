@@ -1,15 +1,14 @@
 #include "engine/render/Emblem.h"
 
-#include <fmt/format.h>
-
 #include <stdexcept>
+
+#include <fmt/format.h>
 
 namespace engine {
 
 namespace {
-constexpr const char* kNames[kEmblemCount] = {"None", "Circle", "Square", "Triangle", "Diamond",
-                                              "Star", "Cross",  "Ring",   "Heart",    "Bars",
-                                              "Drop", "Moon"};
+constexpr const char* kNames[kEmblemCount] = {"None",  "Circle", "Square", "Triangle", "Diamond", "Star",
+                                              "Cross", "Ring",   "Heart",  "Bars",     "Drop",    "Moon"};
 }
 
 const char* ToString(Emblem emblem) {

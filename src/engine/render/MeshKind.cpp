@@ -1,20 +1,20 @@
 #include "engine/render/MeshKind.h"
 
-#include <fmt/format.h>
-
 #include <stdexcept>
 #include <string>
+
+#include <fmt/format.h>
 
 namespace engine {
 
 namespace {
-constexpr const char* kNames[kMeshKindCount] = {"Box", "Cylinder", "Sphere", "Capsule", "Plane", "Quad", "RoundedFigure"};
+constexpr const char* kNames[kMeshKindCount] = {"Box",   "Cylinder", "Sphere",       "Capsule",
+                                                "Plane", "Quad",     "RoundedFigure"};
 }
 
 const char* ToString(MeshKind kind) {
     int index = static_cast<int>(kind);
-    if (index < 0 || index >= kMeshKindCount)
-        throw std::out_of_range(fmt::format("kind: unknown mesh kind {}", index));
+    if (index < 0 || index >= kMeshKindCount) throw std::out_of_range(fmt::format("kind: unknown mesh kind {}", index));
     return kNames[index];
 }
 

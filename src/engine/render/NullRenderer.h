@@ -1,7 +1,8 @@
 #pragma once
 // Draws nothing: gathers the frame like a real renderer and counts the draws it would issue
 // (the sky, one per non-empty mesh batch, one for all the blob shadows, one for all
-// the particles, one for all the world texts). UI is not counted: how it batches depends on the textures the GL renderer has.
+// the particles, one for all the world texts). UI is not counted: how it batches depends on the textures the GL
+// renderer has.
 #include "engine/render/DrawList.h"
 #include "engine/render/Renderer.h"
 

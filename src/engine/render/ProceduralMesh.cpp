@@ -98,10 +98,8 @@ void AddDisc(MeshData& mesh, float y, float radius, float facing) {
         AddVertex(mesh, {radius * c, y, radius * s}, normal, {0.5f + 0.5f * c, 0.5f + 0.5f * s});
     }
     for (uint32_t j = 0; j < static_cast<uint32_t>(kSegments); ++j) {
-        if (facing > 0)
-            AddTriangle(mesh, centre, first + j + 1, first + j);
-        else
-            AddTriangle(mesh, centre, first + j, first + j + 1);
+        if (facing > 0) AddTriangle(mesh, centre, first + j + 1, first + j);
+        else AddTriangle(mesh, centre, first + j, first + j + 1);
     }
 }
 
@@ -174,13 +172,27 @@ void ComputeBounds(MeshData& m) {
 MeshData BuildProceduralMesh(MeshKind kind) {
     MeshData mesh;
     switch (kind) {
-        case MeshKind::Box: BuildBox(mesh); break;
-        case MeshKind::Cylinder: BuildCylinder(mesh); break;
-        case MeshKind::Sphere: BuildSphere(mesh); break;
-        case MeshKind::Capsule: BuildCapsule(mesh); break;
-        case MeshKind::Plane: BuildPlane(mesh); break;
-        case MeshKind::Quad: BuildQuad(mesh); break;
-        case MeshKind::RoundedFigure: BuildRoundedFigure(mesh); break;
+        case MeshKind::Box:
+            BuildBox(mesh);
+            break;
+        case MeshKind::Cylinder:
+            BuildCylinder(mesh);
+            break;
+        case MeshKind::Sphere:
+            BuildSphere(mesh);
+            break;
+        case MeshKind::Capsule:
+            BuildCapsule(mesh);
+            break;
+        case MeshKind::Plane:
+            BuildPlane(mesh);
+            break;
+        case MeshKind::Quad:
+            BuildQuad(mesh);
+            break;
+        case MeshKind::RoundedFigure:
+            BuildRoundedFigure(mesh);
+            break;
         default:
             throw std::out_of_range("kind: unknown mesh kind " + std::to_string(static_cast<int>(kind)));
     }

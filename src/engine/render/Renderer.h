@@ -24,12 +24,12 @@ struct RgbaImage {
 };
 
 struct RenderStats {
-    int drawCalls = 0;       // GPU draws issued (a null renderer: the ones it would issue)
-    int meshInstances = 0;   // mesh renderers drawn
-    int shadowBlobs = 0;     // blob shadows drawn
-    int particles = 0;       // particle billboards drawn
-    int uiElements = 0;      // UI graphics drawn
-    int worldTexts = 0;      // texts standing in the world drawn
+    int drawCalls = 0;      // GPU draws issued (a null renderer: the ones it would issue)
+    int meshInstances = 0;  // mesh renderers drawn
+    int shadowBlobs = 0;    // blob shadows drawn
+    int particles = 0;      // particle billboards drawn
+    int uiElements = 0;     // UI graphics drawn
+    int worldTexts = 0;     // texts standing in the world drawn
 };
 
 class Renderer {

@@ -1,10 +1,10 @@
 #include "engine/render/TrueTypeCheck.h"
 
-#include <fmt/format.h>
-
 #include <optional>
 #include <set>
 #include <vector>
+
+#include <fmt/format.h>
 
 namespace engine {
 
@@ -18,7 +18,9 @@ public:
     explicit Bytes(std::span<const uint8_t> data) : _data(data) {}
     size_t Size() const { return _data.size(); }
     bool Has(size_t at, size_t count) const { return at <= _data.size() && count <= _data.size() - at; }
-    std::optional<uint32_t> U8(size_t at) const { return Has(at, 1) ? std::optional<uint32_t>(_data[at]) : std::nullopt; }
+    std::optional<uint32_t> U8(size_t at) const {
+        return Has(at, 1) ? std::optional<uint32_t>(_data[at]) : std::nullopt;
+    }
     std::optional<uint32_t> U16(size_t at) const {
         if (!Has(at, 2)) return std::nullopt;
         return static_cast<uint32_t>(_data[at] << 8 | _data[at + 1]);
@@ -238,7 +240,8 @@ bool CheckCharacterMaps(Font& f, uint32_t firstCp, uint32_t lastCp, std::set<uin
             std::optional<uint32_t> glyph = MapCodepoint(f, map, cp);
             if (!glyph) return f.Fail(fmt::format("character map {} is damaged", i));
             if (*glyph >= f.numGlyphs)
-                return f.Fail(fmt::format("character map {} sends U+{:04X} to glyph {}, past the last glyph", i, cp, *glyph));
+                return f.Fail(
+                    fmt::format("character map {} sends U+{:04X} to glyph {}, past the last glyph", i, cp, *glyph));
             glyphs.insert(*glyph);
         }
     }
@@ -359,7 +362,8 @@ bool CheckTrueTypeFont(std::span<const uint8_t> data, uint32_t firstCodepoint, u
     }
     std::set<uint32_t> glyphs{0};
     std::set<uint32_t> open, done;
-    bool ok = ReadDirectory(f, *start) && CheckMetrics(f) && CheckCharacterMaps(f, firstCodepoint, lastCodepoint, glyphs);
+    bool ok =
+        ReadDirectory(f, *start) && CheckMetrics(f) && CheckCharacterMaps(f, firstCodepoint, lastCodepoint, glyphs);
     for (auto it = glyphs.begin(); ok && it != glyphs.end(); ++it) ok = CheckGlyph(f, *it, 0, open, done);
     if (!ok) reason = f.reason;
     return ok;

@@ -31,7 +31,9 @@ public:
     bool Visible() const { return _visible; }
     void SetVisible(bool visible) { _visible = visible; }
 
-    bool ShouldDraw() const { return _visible && !_text.empty() && _size > 0.0f && _color.a > 0.0f && IsActiveAndEnabled(); }
+    bool ShouldDraw() const {
+        return _visible && !_text.empty() && _size > 0.0f && _color.a > 0.0f && IsActiveAndEnabled();
+    }
 
 private:
     std::string _text;

@@ -1,12 +1,12 @@
 #include "engine/services/DesktopAnalytics.h"
 
-#include <fmt/format.h>
-#include <nlohmann/json.hpp>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/services/Paths.h"
@@ -49,12 +49,15 @@ void DesktopAnalytics::Append(const std::string& line) {
     if (_file.has_parent_path()) std::filesystem::create_directories(_file.parent_path(), ec);
     std::FILE* f = std::fopen(_file.c_str(), "ab");
     if (f == nullptr) {
-        Log::Error(fmt::format("Could not write the analytics event to \"{}\": {}", _file.string(), std::strerror(errno)));
+        Log::Error(
+            fmt::format("Could not write the analytics event to \"{}\": {}", _file.string(), std::strerror(errno)));
         return;
     }
     bool ok = std::fwrite(line.data(), 1, line.size(), f) == line.size();
     ok = std::fclose(f) == 0 && ok;
-    if (!ok) Log::Error(fmt::format("Could not write the analytics event to \"{}\": {}", _file.string(), std::strerror(errno)));
+    if (!ok)
+        Log::Error(
+            fmt::format("Could not write the analytics event to \"{}\": {}", _file.string(), std::strerror(errno)));
 }
 
 }  // namespace engine

@@ -17,7 +17,8 @@ constexpr const char* kCreateTable =
     "scheduled_at REAL NOT NULL)";
 constexpr const char* kInsert = "INSERT INTO reminders(title, text, due_at, scheduled_at) VALUES(?1, ?2, ?3, ?4)";
 constexpr const char* kSelectAll = "SELECT id, title, text, due_at FROM reminders ORDER BY due_at, id";
-constexpr const char* kSelectDue = "SELECT id, title, text, due_at FROM reminders WHERE due_at <= ?1 ORDER BY due_at, id";
+constexpr const char* kSelectDue =
+    "SELECT id, title, text, due_at FROM reminders WHERE due_at <= ?1 ORDER BY due_at, id";
 constexpr const char* kDelete = "DELETE FROM reminders WHERE id = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM reminders";
 

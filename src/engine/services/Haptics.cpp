@@ -1,10 +1,10 @@
 #include "engine/services/Haptics.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+
+#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 
@@ -18,23 +18,31 @@ namespace {
 }
 
 bool IsKnown(HapticPreset preset) {
-    return std::find(std::begin(kAllHapticPresets), std::end(kAllHapticPresets), preset) !=
-           std::end(kAllHapticPresets);
+    return std::find(std::begin(kAllHapticPresets), std::end(kAllHapticPresets), preset) != std::end(kAllHapticPresets);
 }
 
 }  // namespace
 
 std::string_view ToString(HapticPreset preset) {
     switch (preset) {
-        case HapticPreset::Selection: return "Selection";
-        case HapticPreset::Success: return "Success";
-        case HapticPreset::Warning: return "Warning";
-        case HapticPreset::Failure: return "Failure";
-        case HapticPreset::LightImpact: return "LightImpact";
-        case HapticPreset::MediumImpact: return "MediumImpact";
-        case HapticPreset::HeavyImpact: return "HeavyImpact";
-        case HapticPreset::RigidImpact: return "RigidImpact";
-        case HapticPreset::SoftImpact: return "SoftImpact";
+        case HapticPreset::Selection:
+            return "Selection";
+        case HapticPreset::Success:
+            return "Success";
+        case HapticPreset::Warning:
+            return "Warning";
+        case HapticPreset::Failure:
+            return "Failure";
+        case HapticPreset::LightImpact:
+            return "LightImpact";
+        case HapticPreset::MediumImpact:
+            return "MediumImpact";
+        case HapticPreset::HeavyImpact:
+            return "HeavyImpact";
+        case HapticPreset::RigidImpact:
+            return "RigidImpact";
+        case HapticPreset::SoftImpact:
+            return "SoftImpact";
     }
     ThrowOutOfRange("preset", fmt::format("{}", static_cast<int>(preset)));
 }

@@ -9,7 +9,17 @@
 
 namespace engine {
 
-enum class HapticPreset { Selection, Success, Warning, Failure, LightImpact, MediumImpact, HeavyImpact, RigidImpact, SoftImpact };
+enum class HapticPreset {
+    Selection,
+    Success,
+    Warning,
+    Failure,
+    LightImpact,
+    MediumImpact,
+    HeavyImpact,
+    RigidImpact,
+    SoftImpact
+};
 
 inline constexpr HapticPreset kAllHapticPresets[] = {
     HapticPreset::Selection,   HapticPreset::Success,     HapticPreset::Warning,
@@ -49,7 +59,7 @@ public:
         enum class Kind { Preset, Emphasis };
         Kind kind;
         HapticPreset preset = HapticPreset::Selection;  // for Preset
-        float amplitude = 0.0f;                          // for Emphasis
+        float amplitude = 0.0f;                         // for Emphasis
         float frequency = 0.0f;
     };
 

@@ -1,9 +1,9 @@
 #include "engine/services/Notifications.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
+
+#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 
@@ -20,8 +20,9 @@ void SortByDue(std::vector<ScheduledNotification>& list) {
 
 std::int64_t NotificationsService::Schedule(std::string_view title, std::string_view text, double delaySeconds) {
     if (!std::isfinite(delaySeconds)) {
-        Log::Error(fmt::format("The reminder \"{}\" was not scheduled: its delay of {} seconds is not a number of seconds.",
-                               text, delaySeconds));
+        Log::Error(
+            fmt::format("The reminder \"{}\" was not scheduled: its delay of {} seconds is not a number of seconds.",
+                        text, delaySeconds));
         return 0;
     }
     return DoSchedule(title, text, std::max(delaySeconds, 0.0));
@@ -35,8 +36,8 @@ std::vector<RecordingNotifications::Call> RecordingNotifications::Scheduled() co
 }
 
 int RecordingNotifications::InitializeCount() const {
-    return static_cast<int>(std::count_if(_calls.begin(), _calls.end(),
-                                          [](const Call& c) { return c.kind == Call::Kind::Initialize; }));
+    return static_cast<int>(
+        std::count_if(_calls.begin(), _calls.end(), [](const Call& c) { return c.kind == Call::Kind::Initialize; }));
 }
 
 void RecordingNotifications::DoInitialize() {
@@ -57,7 +58,8 @@ std::int64_t RecordingNotifications::DoSchedule(std::string_view title, std::str
 
 bool RecordingNotifications::DoCancel(std::int64_t id) {
     _calls.push_back({Call::Kind::Cancel, {}, {}, 0.0, id});
-    auto it = std::find_if(_pending.begin(), _pending.end(), [id](const ScheduledNotification& n) { return n.id == id; });
+    auto it =
+        std::find_if(_pending.begin(), _pending.end(), [id](const ScheduledNotification& n) { return n.id == id; });
     if (it == _pending.end()) return false;
     _pending.erase(it);
     return true;

@@ -1,14 +1,13 @@
 #include "engine/services/Paths.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <optional>
 #include <system_error>
 #include <vector>
 
 #include <fmt/format.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"

@@ -49,7 +49,9 @@ void Services::UseAnalytics(std::unique_ptr<AnalyticsService> backend) {
     Install<RecordingAnalytics>(State().analytics, std::move(backend));
 }
 
-RecordingNotifications& Services::RecordNotifications() { return Record<RecordingNotifications>(State().notifications); }
+RecordingNotifications& Services::RecordNotifications() {
+    return Record<RecordingNotifications>(State().notifications);
+}
 RecordingHaptics& Services::RecordHaptics() { return Record<RecordingHaptics>(State().haptics); }
 RecordingAnalytics& Services::RecordAnalytics() { return Record<RecordingAnalytics>(State().analytics); }
 

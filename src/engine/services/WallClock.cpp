@@ -1,10 +1,10 @@
 #include "engine/services/WallClock.h"
 
-#include <fmt/format.h>
-
 #include <chrono>
 #include <cmath>
 #include <ctime>
+
+#include <fmt/format.h>
 
 namespace engine {
 

@@ -142,10 +142,8 @@ void Tween::Pause() {
 void Tween::TogglePause() {
     detail::TweenBase* t = Live(_id);
     if (!t || t->parent) return;
-    if (t->paused)
-        TweenManager::Instance().Play(*t);
-    else
-        t->paused = true;
+    if (t->paused) TweenManager::Instance().Play(*t);
+    else t->paused = true;
 }
 
 void Tween::Restart(bool includeDelay) {

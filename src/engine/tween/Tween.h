@@ -123,17 +123,50 @@ public:
     TweenSequence& InsertCallback(float atSeconds, Callback fn);
 
     // The settings again, returning the sequence for chaining.
-    TweenSequence& SetEase(Ease ease) { Tween::SetEase(ease); return *this; }
-    TweenSequence& SetDelay(float seconds) { Tween::SetDelay(seconds); return *this; }
-    TweenSequence& SetLoops(int loops, LoopType type = LoopType::Restart) { Tween::SetLoops(loops, type); return *this; }
-    TweenSequence& SetAutoKill(bool autoKill = true) { Tween::SetAutoKill(autoKill); return *this; }
-    TweenSequence& SetLink(Object& object) { Tween::SetLink(object); return *this; }
-    TweenSequence& OnStart(Callback fn) { Tween::OnStart(std::move(fn)); return *this; }
-    TweenSequence& OnUpdate(Callback fn) { Tween::OnUpdate(std::move(fn)); return *this; }
-    TweenSequence& OnStepComplete(Callback fn) { Tween::OnStepComplete(std::move(fn)); return *this; }
-    TweenSequence& OnComplete(Callback fn) { Tween::OnComplete(std::move(fn)); return *this; }
-    TweenSequence& OnKill(Callback fn) { Tween::OnKill(std::move(fn)); return *this; }
-    TweenSequence& Paused() { Tween::Pause(); return *this; }
+    TweenSequence& SetEase(Ease ease) {
+        Tween::SetEase(ease);
+        return *this;
+    }
+    TweenSequence& SetDelay(float seconds) {
+        Tween::SetDelay(seconds);
+        return *this;
+    }
+    TweenSequence& SetLoops(int loops, LoopType type = LoopType::Restart) {
+        Tween::SetLoops(loops, type);
+        return *this;
+    }
+    TweenSequence& SetAutoKill(bool autoKill = true) {
+        Tween::SetAutoKill(autoKill);
+        return *this;
+    }
+    TweenSequence& SetLink(Object& object) {
+        Tween::SetLink(object);
+        return *this;
+    }
+    TweenSequence& OnStart(Callback fn) {
+        Tween::OnStart(std::move(fn));
+        return *this;
+    }
+    TweenSequence& OnUpdate(Callback fn) {
+        Tween::OnUpdate(std::move(fn));
+        return *this;
+    }
+    TweenSequence& OnStepComplete(Callback fn) {
+        Tween::OnStepComplete(std::move(fn));
+        return *this;
+    }
+    TweenSequence& OnComplete(Callback fn) {
+        Tween::OnComplete(std::move(fn));
+        return *this;
+    }
+    TweenSequence& OnKill(Callback fn) {
+        Tween::OnKill(std::move(fn));
+        return *this;
+    }
+    TweenSequence& Paused() {
+        Tween::Pause();
+        return *this;
+    }
 };
 
 }  // namespace engine

@@ -19,9 +19,9 @@ struct NamedKind {
     std::string_view name;
 };
 constexpr NamedKind kKinds[] = {
-    {TweenAnimationKind::Move, "Move"},         {TweenAnimationKind::LocalMove, "LocalMove"},
-    {TweenAnimationKind::Rotate, "Rotate"},     {TweenAnimationKind::LocalRotate, "LocalRotate"},
-    {TweenAnimationKind::Scale, "Scale"},       {TweenAnimationKind::Fade, "Fade"},
+    {TweenAnimationKind::Move, "Move"},           {TweenAnimationKind::LocalMove, "LocalMove"},
+    {TweenAnimationKind::Rotate, "Rotate"},       {TweenAnimationKind::LocalRotate, "LocalRotate"},
+    {TweenAnimationKind::Scale, "Scale"},         {TweenAnimationKind::Fade, "Fade"},
     {TweenAnimationKind::AnchorPos, "AnchorPos"}, {TweenAnimationKind::SizeDelta, "SizeDelta"},
 };
 }  // namespace
@@ -48,11 +48,21 @@ Tween TweenAnimation::Build() {
     Transform& t = object.transform();
     Tween tween;
     switch (kind) {
-        case TweenAnimationKind::Move: tween = Tweens::Move(t, endValue, duration); break;
-        case TweenAnimationKind::LocalMove: tween = Tweens::LocalMove(t, endValue, duration); break;
-        case TweenAnimationKind::Rotate: tween = Tweens::Rotate(t, endValue, duration); break;
-        case TweenAnimationKind::LocalRotate: tween = Tweens::LocalRotate(t, endValue, duration); break;
-        case TweenAnimationKind::Scale: tween = Tweens::Scale(t, endValue, duration); break;
+        case TweenAnimationKind::Move:
+            tween = Tweens::Move(t, endValue, duration);
+            break;
+        case TweenAnimationKind::LocalMove:
+            tween = Tweens::LocalMove(t, endValue, duration);
+            break;
+        case TweenAnimationKind::Rotate:
+            tween = Tweens::Rotate(t, endValue, duration);
+            break;
+        case TweenAnimationKind::LocalRotate:
+            tween = Tweens::LocalRotate(t, endValue, duration);
+            break;
+        case TweenAnimationKind::Scale:
+            tween = Tweens::Scale(t, endValue, duration);
+            break;
         case TweenAnimationKind::Fade:
             if (auto* group = object.GetComponent<CanvasGroup>()) tween = Tweens::Fade(*group, endValue.x, duration);
             break;

@@ -18,14 +18,14 @@
 namespace engine {
 
 enum class TweenAnimationKind : uint8_t {
-    Move,        // world position to endValue
-    LocalMove,   // local position to endValue
-    Rotate,      // world rotation to the Euler angles endValue
-    LocalRotate, // local rotation to the Euler angles endValue
-    Scale,       // local scale to endValue
-    Fade,        // the target's CanvasGroup alpha to endValue.x
-    AnchorPos,   // the target's RectTransform anchored position to (endValue.x, endValue.y)
-    SizeDelta,   // the target's RectTransform size delta to (endValue.x, endValue.y)
+    Move,         // world position to endValue
+    LocalMove,    // local position to endValue
+    Rotate,       // world rotation to the Euler angles endValue
+    LocalRotate,  // local rotation to the Euler angles endValue
+    Scale,        // local scale to endValue
+    Fade,         // the target's CanvasGroup alpha to endValue.x
+    AnchorPos,    // the target's RectTransform anchored position to (endValue.x, endValue.y)
+    SizeDelta,    // the target's RectTransform size delta to (endValue.x, endValue.y)
 };
 
 // "Move" for TweenAnimationKind::Move; throws std::out_of_range naming `kind` for other values.

@@ -43,11 +43,11 @@ public:
     bool paused = false;
     bool killed = false;
     bool complete = false;
-    bool begun = false;     // past its delay (OnStart ran) in the current run
-    bool captured = false;  // start values read
-    bool locked = false;    // advanced at least once: delay, loops and a sequence's items are fixed
-    uint64_t holdFrame = 0; // frame in which it was created, played or restarted
-    double elapsed = 0.0;   // seconds, delay included
+    bool begun = false;      // past its delay (OnStart ran) in the current run
+    bool captured = false;   // start values read
+    bool locked = false;     // advanced at least once: delay, loops and a sequence's items are fixed
+    uint64_t holdFrame = 0;  // frame in which it was created, played or restarted
+    double elapsed = 0.0;    // seconds, delay included
     int loopIndex = 0;
     // Bumped on the root by Restart, Rewind, Goto and Complete: a callback that calls one of them
     // on its own tween ends the move that ran the callback.
@@ -106,14 +106,14 @@ class SequenceCore final : public TweenBase {
 public:
     struct Item {
         double start = 0.0;
-        TweenBase* child = nullptr;      // a nested tween, or
-        Callback callback;  // a callback
+        TweenBase* child = nullptr;  // a nested tween, or
+        Callback callback;           // a callback
         bool fired = false;
     };
 
     std::vector<Item, RecyclingAllocator<Item>> items;  // by start time; equal times keep the order they were added in
-    double lastStart = 0.0;   // where Join puts the next tween
-    double innerTime = 0.0;   // current time on the inner timeline
+    double lastStart = 0.0;                             // where Join puts the next tween
+    double innerTime = 0.0;                             // current time on the inner timeline
 
     bool IsSequence() const override { return true; }
     void AddTween(double at, TweenBase& child);

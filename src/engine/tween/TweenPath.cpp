@@ -12,7 +12,8 @@ TweenPath::TweenPath(PathType type, std::span<const Vec3> waypoints, int resolut
     : _type(type), _resolution(resolution < 1 ? 1 : resolution) {
     if (type == PathType::CubicBezier) {
         if (waypoints.size() % 3 != 0)
-            Log::Error("Tween path: a cubic Bezier path needs three points per segment (waypoint, two control points).");
+            Log::Error(
+                "Tween path: a cubic Bezier path needs three points per segment (waypoint, two control points).");
         _segments = static_cast<int>(waypoints.size() / 3);
         _points.reserve(static_cast<size_t>(_segments) * 3 + 1);
         _points.push_back(Vec3(0.0f));

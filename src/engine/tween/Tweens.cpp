@@ -29,10 +29,8 @@ void JumpTweener::Apply(float progress) {
     float f = along - std::floor(along);
     if (along >= static_cast<float>(hops)) f = 0.0f;
     p.y += power * 4.0f * f * (1.0f - f);
-    if (local)
-        transform->SetLocalPosition(p);
-    else
-        transform->SetPosition(p);
+    if (local) transform->SetLocalPosition(p);
+    else transform->SetPosition(p);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -41,10 +39,8 @@ void JumpTweener::Apply(float progress) {
 Quat RotationTweener::Get() const { return local ? transform->LocalRotation() : transform->Rotation(); }
 
 void RotationTweener::Set(Quat q) {
-    if (local)
-        transform->SetLocalRotation(q);
-    else
-        transform->SetRotation(q);
+    if (local) transform->SetLocalRotation(q);
+    else transform->SetRotation(q);
 }
 
 void RotationTweener::Capture() {
@@ -73,7 +69,9 @@ void RotationTweener::Apply(float progress) {
             // glm's slerp takes the short way round.
             Set(progress == 1.0f ? _toQ : (progress == 0.0f ? _fromQ : glm::slerp(_fromQ, _toQ, progress)));
             break;
-        case RotateMode::FastBeyond360: Set(EulerToQuat(Mix(_fromEuler, _toEuler, progress))); break;
+        case RotateMode::FastBeyond360:
+            Set(EulerToQuat(Mix(_fromEuler, _toEuler, progress)));
+            break;
         case RotateMode::WorldAxisAdd:
         case RotateMode::LocalAxisAdd: {
             // Only the change since the last step is applied, so other rotations of the object add up.
@@ -100,19 +98,15 @@ void PathTweener::Capture() { path.SetStart(local ? transform->LocalPosition() :
 
 void PathTweener::Apply(float progress) {
     const Vec3 p = path.Evaluate(progress);
-    if (local)
-        transform->SetLocalPosition(p);
-    else
-        transform->SetPosition(p);
+    if (local) transform->SetLocalPosition(p);
+    else transform->SetPosition(p);
     if (!orientToPath) return;
     const float ahead = progress + lookAhead;
     const Vec3 direction = ahead <= 1.0f ? path.Evaluate(ahead) - p : p - path.Evaluate(progress - lookAhead);
     if (glm::length(direction) < 1e-6f) return;
     const Quat facing = LookRotation(direction, up);
-    if (local)
-        transform->SetLocalRotation(facing);
-    else
-        transform->SetRotation(facing);
+    if (local) transform->SetLocalRotation(facing);
+    else transform->SetRotation(facing);
 }
 
 }  // namespace detail
@@ -185,8 +179,8 @@ Tween Move(Transform& transform, Vec3 to, float duration) {
 
 Tween LocalMove(Transform& transform, Vec3 to, float duration) {
     Transform* t = &transform;
-    return MakeValue<Vec3>([t] { return t->LocalPosition(); }, [t](Vec3 v) { t->SetLocalPosition(v); }, to,
-                           duration, &transform.gameObject());
+    return MakeValue<Vec3>([t] { return t->LocalPosition(); }, [t](Vec3 v) { t->SetLocalPosition(v); }, to, duration,
+                           &transform.gameObject());
 }
 
 Tween Jump(Transform& transform, Vec3 to, float power, int jumps, float duration) {
@@ -241,7 +235,9 @@ Tween DelayedCall(float seconds, Callback fn) {
 
 TweenSequence Sequence() { return TweenSequence::Create(); }
 
-int KillTweensOf(const Object& target, bool complete) { return TweenManager::Instance().KillTweensOf(target, complete); }
+int KillTweensOf(const Object& target, bool complete) {
+    return TweenManager::Instance().KillTweensOf(target, complete);
+}
 
 bool IsTweening(const Object& target) { return TweenManager::Instance().IsTweening(target); }
 

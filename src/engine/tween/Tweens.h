@@ -55,8 +55,7 @@ Tween Scale(Transform& transform, Vec3 to, float duration);
 Tween Scale(Transform& transform, float to, float duration);
 // Along a path starting where the object stands when the tween begins (see TweenPath.h).
 Tween Path(Transform& transform, std::span<const Vec3> waypoints, float duration, const PathOptions& options = {});
-Tween LocalPath(Transform& transform, std::span<const Vec3> waypoints, float duration,
-                const PathOptions& options = {});
+Tween LocalPath(Transform& transform, std::span<const Vec3> waypoints, float duration, const PathOptions& options = {});
 
 Tween Float(std::function<float()> getter, std::function<void(float)> setter, float to, float duration);
 Tween Vector2(std::function<Vec2()> getter, std::function<void(Vec2)> setter, Vec2 to, float duration);

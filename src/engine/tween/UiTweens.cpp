@@ -26,8 +26,8 @@ Tween Fade(CanvasGroup& group, float alpha, float duration) {
 
 Tween AnchorPos(RectTransform& rect, Vec2 to, float duration) {
     RectTransform* r = &rect;
-    return MakeUi<Vec2>([r] { return r->AnchoredPosition(); }, [r](Vec2 v) { r->SetAnchoredPosition(v); }, to,
-                        duration, rect);
+    return MakeUi<Vec2>([r] { return r->AnchoredPosition(); }, [r](Vec2 v) { r->SetAnchoredPosition(v); }, to, duration,
+                        rect);
 }
 
 Tween SizeDelta(RectTransform& rect, Vec2 to, float duration) {

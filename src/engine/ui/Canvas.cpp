@@ -35,9 +35,7 @@ Canvas::~Canvas() {
 
 const std::vector<Canvas*>& Canvas::All() { return Registry(); }
 
-void Canvas::SetScreenSize(Vec2 pixels) {
-    s_screenSize = Vec2(std::max(pixels.x, 1.0f), std::max(pixels.y, 1.0f));
-}
+void Canvas::SetScreenSize(Vec2 pixels) { s_screenSize = Vec2(std::max(pixels.x, 1.0f), std::max(pixels.y, 1.0f)); }
 Vec2 Canvas::ScreenSize() { return s_screenSize; }
 
 bool Canvas::IsRootCanvas() const { return CanvasAbove(*this) == nullptr; }

@@ -5,7 +5,8 @@
 // so with match 0 the width always spans the reference width, with 1 the height does, and in
 // between both give a little. In Shrink mode the scale is the smaller of the two ratios, so the
 // whole reference rectangle fits the screen in both directions and the canvas grows in the other:
-// the layout of any shape from tall portrait to wide landscape. Canvases are drawn in ascending sort order (higher on top).
+// the layout of any shape from tall portrait to wide landscape. Canvases are drawn in ascending sort order (higher on
+// top).
 //
 // A canvas nested under another (pages carry their own) does not change the layout; disabling it
 // hides its subtree from drawing and from the pointer. It is sorted on its own only when it

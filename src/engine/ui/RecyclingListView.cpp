@@ -257,7 +257,8 @@ void RecyclingListView::OnDrag(const PointerEvent& e) {
 void RecyclingListView::Update() {
     // A mouse wheel over the list scrolls it a notch at a time, away from the user toward its start.
     if (const float steps = Input::ScrollSteps(); steps != 0.0f && !_dragging)
-        if (const RectTransform* rt = GetComponent<RectTransform>(); rt && rt->ScreenRect().Contains(Input::ScrollPosition())) {
+        if (const RectTransform* rt = GetComponent<RectTransform>();
+            rt && rt->ScreenRect().Contains(Input::ScrollPosition())) {
             _velocity = 0.0f;
             SetScrollPosition(_scrollPosition - steps * _wheelStep);
         }

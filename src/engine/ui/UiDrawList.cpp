@@ -56,7 +56,8 @@ void UiDrawList::Build(const Scene& scene) {
     _items.clear();
     _sorting.clear();
     for (Canvas* c : Canvas::All())
-        if (c->IsActiveAndEnabled() && &c->GetScene() == &scene && c->SortingCanvas() == c && !HiddenByCanvas(c->gameObject()))
+        if (c->IsActiveAndEnabled() && &c->GetScene() == &scene && c->SortingCanvas() == c &&
+            !HiddenByCanvas(c->gameObject()))
             _sorting.push_back(c);
     // Insertion sort: stable (equal orders stay in creation order), in place, and the list is short.
     for (size_t i = 1; i < _sorting.size(); ++i)

@@ -20,11 +20,11 @@ class Scene;
 
 struct UiDrawItem {
     Graphic* graphic = nullptr;
-    Rect screenRect;               // pixels, origin lower-left
-    Vec2 pixelScale{1.0f};         // pixels per UI unit of the graphic (for font sizes)
-    float alpha = 1.0f;            // colour alpha times the canvas groups' alpha
-    bool blocksRaycasts = true;    // every canvas group above lets the pointer stop here
-    bool clipped = false;          // a RectMask above: only clipRect shows
+    Rect screenRect;             // pixels, origin lower-left
+    Vec2 pixelScale{1.0f};       // pixels per UI unit of the graphic (for font sizes)
+    float alpha = 1.0f;          // colour alpha times the canvas groups' alpha
+    bool blocksRaycasts = true;  // every canvas group above lets the pointer stop here
+    bool clipped = false;        // a RectMask above: only clipRect shows
     Rect clipRect;
     const Canvas* canvas = nullptr;  // the canvas that sorts it
 };

@@ -15,8 +15,8 @@ Canvas* CreateCanvas(Scene& scene, std::string name, int sortOrder) {
     return canvas;
 }
 
-RectTransform* CreateUiObject(Scene& scene, std::string name, Transform* parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot,
-                              Vec2 anchoredPosition, Vec2 sizeDelta) {
+RectTransform* CreateUiObject(Scene& scene, std::string name, Transform* parent, Vec2 anchorMin, Vec2 anchorMax,
+                              Vec2 pivot, Vec2 anchoredPosition, Vec2 sizeDelta) {
     GameObject* o = scene.CreateObject(std::move(name), parent);
     RectTransform* rt = o->AddComponent<RectTransform>();
     rt->SetAnchors(anchorMin, anchorMax);

@@ -6,10 +6,14 @@ namespace _LMR {
 
 std::string_view GameStateName(GameState gameState) {
     switch (gameState) {
-        case GameState::Home: return "Home";
-        case GameState::InGame: return "InGame";
-        case GameState::EndWin: return "EndWin";
-        case GameState::EndLose: return "EndLose";
+        case GameState::Home:
+            return "Home";
+        case GameState::InGame:
+            return "InGame";
+        case GameState::EndWin:
+            return "EndWin";
+        case GameState::EndLose:
+            return "EndLose";
     }
     ThrowArgumentOutOfRange("gameState", static_cast<long long>(gameState));
 }

@@ -1,11 +1,11 @@
 #include "framework/core/SingletonBehaviour.h"
 
-#include <cxxabi.h>
-#include <fmt/format.h>
-
 #include <cstdlib>
 #include <memory>
 #include <string>
+
+#include <cxxabi.h>
+#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 
@@ -21,8 +21,8 @@ std::string QualifiedName(const std::type_info& type) {
 }  // namespace
 
 void ReportDuplicateSingleton(const std::type_info& registeredType) {
-    engine::Log::Error(fmt::format("{} of {} already exists, aborting creation of a new instance.", "SingletonBehaviour",
-                                   QualifiedName(registeredType)));
+    engine::Log::Error(fmt::format("{} of {} already exists, aborting creation of a new instance.",
+                                   "SingletonBehaviour", QualifiedName(registeredType)));
 }
 
 }  // namespace _LMR::detail

@@ -53,9 +53,7 @@ protected:
         scene.template RegisterService<T>(static_cast<T*>(this), *this);
     }
 
-    bool IsRegisteredInstance() const {
-        return this->GetScene().template Service<T>() == static_cast<const T*>(this);
-    }
+    bool IsRegisteredInstance() const { return this->GetScene().template Service<T>() == static_cast<const T*>(this); }
 };
 
 // A subclass of a manager, registered under its own type as well as its base's.

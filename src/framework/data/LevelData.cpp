@@ -1,8 +1,8 @@
 #include "framework/data/LevelData.h"
 
-#include <fmt/format.h>
-
 #include <limits>
+
+#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"

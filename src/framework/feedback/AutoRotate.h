@@ -7,8 +7,8 @@ namespace _LMR {
 
 class AutoRotate : public engine::Component {
 public:
-    float rotationSpeed = 90.0f;        // degrees per second
-    engine::Vec3 rotationAxis{0.0f};    // set by the designer; a zero axis turns nothing
+    float rotationSpeed = 90.0f;      // degrees per second
+    engine::Vec3 rotationAxis{0.0f};  // set by the designer; a zero axis turns nothing
 
     void Update() override;
 };

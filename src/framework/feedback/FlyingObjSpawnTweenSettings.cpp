@@ -23,7 +23,8 @@ void ReadVec3(JsonObject& object, std::string_view key, engine::Vec3& out) {
 
 template <typename T>
 void RequireNonNegative(JsonObject& object, std::string_view key, T value) {
-    if (value < T{0}) object.Error(object.FieldName(key), fmt::format("{} is not allowed: it must be at least 0", value));
+    if (value < T{0})
+        object.Error(object.FieldName(key), fmt::format("{} is not allowed: it must be at least 0", value));
 }
 
 template <typename T>
@@ -35,7 +36,7 @@ void RequireOrdered(JsonObject& object, std::string_view minKey, T minValue, std
 }  // namespace
 
 std::unique_ptr<FlyingObjSpawnTweenSettings> FlyingObjSpawnTweenSettingsLoader::Parse(JsonObject& json,
-                                                                                    std::string name) {
+                                                                                      std::string name) {
     const int errorsBefore = json.Messages().Errors();
     auto s = std::make_unique<FlyingObjSpawnTweenSettings>(std::move(name));
     json.ReadInt("minFlyingObjAmount", s->minFlyingObjAmount);
@@ -71,8 +72,8 @@ std::unique_ptr<FlyingObjSpawnTweenSettings> FlyingObjSpawnTweenSettingsLoader::
 }
 
 std::unique_ptr<FlyingObjSpawnTweenSettings> FlyingObjSpawnTweenSettingsLoader::Load(const AssetSource& source,
-                                                                                   std::string_view name,
-                                                                                   AssetMessages& messages) {
+                                                                                     std::string_view name,
+                                                                                     AssetMessages& messages) {
     const std::string file = fmt::format("{}/{}.json", kFolder, name);
     std::string whyNot;
     std::optional<std::string> text = source.ReadText(file, whyNot);
@@ -91,7 +92,7 @@ std::unique_ptr<FlyingObjSpawnTweenSettings> FlyingObjSpawnTweenSettingsLoader::
 }
 
 std::unique_ptr<FlyingObjSpawnTweenSettings> FlyingObjSpawnTweenSettingsLoader::Load(const AssetSource& source,
-                                                                                   std::string_view name) {
+                                                                                     std::string_view name) {
     AssetMessages messages;
     return Load(source, name, messages);
 }

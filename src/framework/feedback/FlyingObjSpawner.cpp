@@ -87,8 +87,11 @@ void FlyingObjSpawner::SpawnFlyingObjects(engine::Vec3 spawnPosition, const Flyi
         const engine::Vec3 flightEnd(p.x, popOut.y, p.z);
         const engine::Ref<FlyingObj> coinRef(coin);
         engine::TweenSequence sequence = engine::Tweens::Sequence();
-        sequence.Append(engine::Tweens::Move(trs, popOut, settings.explosionDuration).SetEase(settings.explosionMovementEase))
-            .Join(engine::Tweens::Scale(trs, engine::Vec3(1.0f), settings.apparitionTime).SetEase(settings.apparitionEase))
+        sequence
+            .Append(
+                engine::Tweens::Move(trs, popOut, settings.explosionDuration).SetEase(settings.explosionMovementEase))
+            .Join(engine::Tweens::Scale(trs, engine::Vec3(1.0f), settings.apparitionTime)
+                      .SetEase(settings.apparitionEase))
             .Append(DoCurvedPath(trs, flightEnd, settings.movementDuration)
                         .SetEase(settings.movementEase)
                         .OnStart([coinRef] {

@@ -6,7 +6,9 @@
 
 namespace _LMR {
 
-void InGameFeedbackText::OnEnable() { _onShowSpriteFeedback = ShowSpriteFeedback.Connect(this, &InGameFeedbackText::OnShowFeedBack); }
+void InGameFeedbackText::OnEnable() {
+    _onShowSpriteFeedback = ShowSpriteFeedback.Connect(this, &InGameFeedbackText::OnShowFeedBack);
+}
 
 void InGameFeedbackText::OnDisable() { _onShowSpriteFeedback.Disconnect(); }
 

@@ -5,8 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/services/Services.h"
 #include "framework/data/DataAsset.h"
-#include "framework/level/LevelController.h"
 #include "framework/data/LevelData.h"
+#include "framework/level/LevelController.h"
 #include "framework/level/LevelLoader.h"
 
 namespace _LMR {

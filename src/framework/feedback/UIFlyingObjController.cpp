@@ -11,7 +11,9 @@ namespace _LMR {
 
 int UIFlyingObjController::MoneyAmount() { return engine::PrefsStore::Instance().GetInt(kMoneyAmountKey, 0); }
 
-void UIFlyingObjController::SetMoneyAmount(int amount) { engine::PrefsStore::Instance().SetInt(kMoneyAmountKey, amount); }
+void UIFlyingObjController::SetMoneyAmount(int amount) {
+    engine::PrefsStore::Instance().SetInt(kMoneyAmountKey, amount);
+}
 
 bool UIFlyingObjController::TrySpendMoney(int cost) {
     const int money = MoneyAmount();

@@ -39,9 +39,8 @@ constexpr Direction8& operator^=(Direction8& a, Direction8 b) { return a = a ^ b
 constexpr bool HasFlag(Direction8 value, Direction8 flags) { return (value & flags) == flags; }
 
 constexpr std::array<Direction8, 10> EnumValueList(Direction8) {
-    return {Direction8::None,      Direction8::Up,   Direction8::UpRight,  Direction8::Right,
-            Direction8::DownRight, Direction8::Down, Direction8::DownLeft, Direction8::Left,
-            Direction8::UpLeft,    Direction8::AllDirections};
+    return {Direction8::None, Direction8::Up,       Direction8::UpRight, Direction8::Right,  Direction8::DownRight,
+            Direction8::Down, Direction8::DownLeft, Direction8::Left,    Direction8::UpLeft, Direction8::AllDirections};
 }
 
 class Direction8Methods {

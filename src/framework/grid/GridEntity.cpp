@@ -5,9 +5,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "framework/grid/GridCell.h"
 #include "framework/data/EntitySpawnData.h"
 #include "framework/data/GameSettings.h"
+#include "framework/grid/GridCell.h"
 #include "framework/pathfinding/Pathfinding.h"
 #include "framework/utils/PathUtilities.h"
 

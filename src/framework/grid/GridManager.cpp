@@ -7,10 +7,10 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/pool/ObjectPool.h"
+#include "framework/data/GridLevelPartData.h"
 #include "framework/grid/Entity.h"
 #include "framework/grid/GridCell.h"
 #include "framework/grid/GridPositionText.h"
-#include "framework/data/GridLevelPartData.h"
 #include "framework/pathfinding/PathNode.h"
 #include "framework/pathfinding/Pathfinding.h"
 #include "framework/utils/DebugDraw.h"
@@ -125,16 +125,11 @@ bool GridManager::IsCornerPosition(Int2 position) const {
 }
 
 bool GridManager::IsCornerPosition(int x, int y, CornerType& cornerType) const {
-    if (x == 0 && y == 0)
-        cornerType = CornerType::BottomLeft;
-    else if (x == _width - 1 && y == 0)
-        cornerType = CornerType::BottomRight;
-    else if (x == _width - 1 && y == _height - 1)
-        cornerType = CornerType::TopRight;
-    else if (x == 0 && y == _height - 1)
-        cornerType = CornerType::TopLeft;
-    else
-        cornerType = CornerType::None;
+    if (x == 0 && y == 0) cornerType = CornerType::BottomLeft;
+    else if (x == _width - 1 && y == 0) cornerType = CornerType::BottomRight;
+    else if (x == _width - 1 && y == _height - 1) cornerType = CornerType::TopRight;
+    else if (x == 0 && y == _height - 1) cornerType = CornerType::TopLeft;
+    else cornerType = CornerType::None;
     return cornerType != CornerType::None;
 }
 

@@ -94,7 +94,9 @@ public:
         }
         // The element-only routine does the pacing; this wrapper adds the running index.
         std::function<void(const typename Sequence::value_type&)> withIndex =
-            [index = 0, onIteration](const typename Sequence::value_type& element) mutable { onIteration(element, index++); };
+            [index = 0, onIteration](const typename Sequence::value_type& element) mutable {
+                onIteration(element, index++);
+            };
         co_await IterateOn(sequence, settings, std::move(withIndex), std::move(onEnd));
     }
 

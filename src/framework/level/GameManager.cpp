@@ -5,9 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Time.h"
+#include "framework/core/Announcements.h"
 #include "framework/level/LevelController.h"
 #include "framework/level/LevelLoader.h"
-#include "framework/core/Announcements.h"
 
 namespace _LMR {
 

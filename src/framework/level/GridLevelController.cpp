@@ -1,26 +1,26 @@
 #include "framework/level/GridLevelController.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <stdexcept>
+
+#include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/pool/ObjectPool.h"
+#include "framework/data/GridEntitySpawnData.h"
+#include "framework/data/GridEntityType.h"
+#include "framework/data/GridLevelPartData.h"
+#include "framework/data/LevelData.h"
 #include "framework/grid/Entity.h"
 #include "framework/grid/GridCell.h"
 #include "framework/grid/GridEntity.h"
 #include "framework/grid/GridManager.h"
 #include "framework/grid/GridPositionText.h"
-#include "framework/data/GridEntitySpawnData.h"
-#include "framework/data/GridEntityType.h"
-#include "framework/data/GridLevelPartData.h"
-#include "framework/data/LevelData.h"
 #include "framework/utils/TypeName.h"
 
 namespace _LMR {

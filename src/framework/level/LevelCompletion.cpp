@@ -16,10 +16,16 @@ void LevelCompletion::MarkCleared(int globalIndex) {
     if (globalIndex >= 0) engine::PrefsStore::Instance().SetInt(KeyOf(globalIndex), 1);
 }
 
-void LevelCompletion::OnEnable() { LevelController::LevelClearedPostDelay.Subscribe(this, &LevelCompletion::OnLevelCleared); }
+void LevelCompletion::OnEnable() {
+    LevelController::LevelClearedPostDelay.Subscribe(this, &LevelCompletion::OnLevelCleared);
+}
 
-void LevelCompletion::OnDisable() { LevelController::LevelClearedPostDelay.Unsubscribe(this, &LevelCompletion::OnLevelCleared); }
+void LevelCompletion::OnDisable() {
+    LevelController::LevelClearedPostDelay.Unsubscribe(this, &LevelCompletion::OnLevelCleared);
+}
 
-void LevelCompletion::OnLevelCleared(const LevelData*, LevelController*) { MarkCleared(LevelLoader::GlobalLevelIndex()); }
+void LevelCompletion::OnLevelCleared(const LevelData*, LevelController*) {
+    MarkCleared(LevelLoader::GlobalLevelIndex());
+}
 
 }  // namespace _LMR

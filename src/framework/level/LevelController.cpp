@@ -1,17 +1,17 @@
 #include "framework/level/LevelController.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
+
+#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/particles/ParticleSystem.h"
-#include "framework/level/GameManager.h"
 #include "framework/core/Announcements.h"
-#include "framework/level/PlayerController.h"
 #include "framework/data/LevelData.h"
+#include "framework/level/GameManager.h"
 #include "framework/level/LevelLoader.h"
+#include "framework/level/PlayerController.h"
 
 namespace _LMR {
 

@@ -40,9 +40,9 @@ using LevelPartEvent = engine::Event<const LevelData*, const LevelPartData*, int
 class LevelController : public SingletonBehaviour<LevelController> {
 public:
     // Authored per scene.
-    float waitBeforeNextLevelPart = 2.0f;  // seconds between a won part and the next part
-    float waitBeforeWin = 2.0f;            // seconds between the last part won and the cleared announcement
-    float waitBeforeLose = 1.5f;           // seconds between a loss and the failed announcement
+    float waitBeforeNextLevelPart = 2.0f;            // seconds between a won part and the next part
+    float waitBeforeWin = 2.0f;                      // seconds between the last part won and the cleared announcement
+    float waitBeforeLose = 1.5f;                     // seconds between a loss and the failed announcement
     engine::Ref<engine::ParticleSystem> partWinFX;   // may be empty
     engine::Ref<engine::ParticleSystem> levelWinFX;  // may be empty
 

@@ -1,19 +1,19 @@
 #include "framework/level/LevelLoader.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cstdint>
+
+#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/PrefsStore.h"
-#include "framework/level/GameManager.h"
-#include "framework/data/LevelData.h"
-#include "framework/data/LevelDataRandomizer.h"
-#include "framework/data/LevelDataContainer.h"
-#include "framework/level/RandomManager.h"
 #include "framework/core/Announcements.h"
+#include "framework/data/LevelData.h"
+#include "framework/data/LevelDataContainer.h"
+#include "framework/data/LevelDataRandomizer.h"
+#include "framework/level/GameManager.h"
+#include "framework/level/RandomManager.h"
 
 namespace _LMR {
 
@@ -50,7 +50,8 @@ void LevelLoader::OnEnable() {
     _subscriptions.Add(HomeLevelSelectorEvents::SelectedLevelData.Connect(this, &LevelLoader::OnSelectedLevelData));
     _subscriptions.Add(InGameRestartButtonEvents::Clicked.Connect(this, &LevelLoader::OnClickedInGameRestartButton));
     _subscriptions.Add(EndGameRestartButtonEvents::Clicked.Connect(this, &LevelLoader::OnClickedEndGameRestartButton));
-    _subscriptions.Add(EndGameContinueButtonEvents::Clicked.Connect(this, &LevelLoader::OnClickedEndGameContinueButton));
+    _subscriptions.Add(
+        EndGameContinueButtonEvents::Clicked.Connect(this, &LevelLoader::OnClickedEndGameContinueButton));
 }
 
 void LevelLoader::OnDisable() { _subscriptions.Clear(); }
@@ -66,8 +67,8 @@ void LevelLoader::LoadSavedLevel() {
     const int stored = prefs.GetInt(kGlobalLevelIndexKey, 0);
     const int index = NearestValidIndex(stored);
     if (index != stored) {
-        engine::Log::Warning(fmt::format("The saved level index {} names no level; playing level index {} instead.",
-                                         stored, index));
+        engine::Log::Warning(
+            fmt::format("The saved level index {} names no level; playing level index {} instead.", stored, index));
         SetGlobalLevelIndex(index);
     }
     LoadLevel(index);
@@ -88,7 +89,8 @@ const LevelData* LevelLoader::GetProceduralLevel(int globalIndex) const {
     } else {
         // In 64 bits: a negative index asked through GetLevelData must not overflow.
         const int64_t offset = int64_t{globalIndex} - MainCount();
-        position = static_cast<int>(procCount > 0 ? offset % procCount : std::clamp<int64_t>(offset, INT32_MIN, INT32_MAX));
+        position =
+            static_cast<int>(procCount > 0 ? offset % procCount : std::clamp<int64_t>(offset, INT32_MIN, INT32_MAX));
     }
     const LevelData* levelData = LevelAt(proceduralLevelsContainer, position);
     if (levelData == nullptr) {

@@ -101,7 +101,7 @@ private:
         int heapSlot = -1;  // position in the open heap, -1 when not in it, kInFront
         int x = 0;          // grid position
         int y = 0;
-        int lastStep = 0;   // Direction4 of the step from cameFrom, kNoStep for the start
+        int lastStep = 0;  // Direction4 of the step from cameFrom, kNoStep for the start
     };
     // Neighbours to try, as padded index offsets, in the order they are tried, with the step each
     // one is (its Direction4 and grid offset).
@@ -145,11 +145,11 @@ private:
     // By region of the column (centre, left, right) and by last step (Direction4, 4 for none).
     PaddedOrder _orders[3][5];
     std::vector<uint8_t> _regionOfColumn;  // the first index of _orders, by x
-    std::vector<SearchNode> _search;  // per padded node
+    std::vector<SearchNode> _search;       // per padded node
     // Per padded node: _generation when reached by the current search, _generation + 1 once
     // expanded (closed), anything else when untouched.
     std::vector<uint32_t> _stamps;
-    std::vector<HeapEntry> _heap;     // sized for every node at once
+    std::vector<HeapEntry> _heap;  // sized for every node at once
     int _heapSize = 0;
     HeapEntry _front{0, -1};  // node -1: nobody waits in front
     uint32_t _generation = 0;

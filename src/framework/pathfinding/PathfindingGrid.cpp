@@ -19,8 +19,8 @@ PathfindingGrid::PathfindingGrid(int width, int height, float cellSize, Vec3 ori
 }
 
 Vec3 PathfindingGrid::GetWorldPosition(int x, int y) const {
-    return _originPosition + Vec3((static_cast<float>(x) + 0.5f) * _cellSize, 0.0f,
-                                  (static_cast<float>(y) + 0.5f) * _cellSize);
+    return _originPosition +
+           Vec3((static_cast<float>(x) + 0.5f) * _cellSize, 0.0f, (static_cast<float>(y) + 0.5f) * _cellSize);
 }
 
 void PathfindingGrid::GetXY(Vec3 worldPosition, int& x, int& y) const {

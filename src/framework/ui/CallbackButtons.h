@@ -7,8 +7,8 @@
 //   EndGameContinueButton  -> the level loader moves on to the next level
 //   ParametersButton       -> the in-game screen opens or closes the settings pop-up
 // Each Clicked lives in framework/core/Announcements.h, so listeners need not include the UI.
-#include "framework/ui/ButtonWithCallback.h"
 #include "framework/core/Announcements.h"
+#include "framework/ui/ButtonWithCallback.h"
 
 namespace _LMR {
 

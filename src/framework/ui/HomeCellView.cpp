@@ -50,13 +50,16 @@ void HomeCellView::RefreshCellView() {
     if (engine::Text* name = levelNameText.Get())
         name->SetText(_data->LevelData != nullptr ? _data->LevelData->Name() : std::string());
     OnSelectedChanged(_data->Selected());
-    if (engine::Image* current = currentImage.Get()) current->SetEnabled(_data->LevelIndex == LevelLoader::GlobalLevelIndex());
-    if (engine::Image* cleared = completedImage.Get()) cleared->SetEnabled(LevelCompletion::IsCleared(_data->LevelIndex));
+    if (engine::Image* current = currentImage.Get())
+        current->SetEnabled(_data->LevelIndex == LevelLoader::GlobalLevelIndex());
+    if (engine::Image* cleared = completedImage.Get())
+        cleared->SetEnabled(LevelCompletion::IsCleared(_data->LevelIndex));
 }
 
 void HomeCellView::OnSelectedChanged(bool selected) {
     if (engine::Image* extra = selectedImage.Get()) extra->SetEnabled(selected);
-    if (engine::Image* background = selfImage.Get()) background->SetSprite(selected ? selectedSprite : unselectedSprite);
+    if (engine::Image* background = selfImage.Get())
+        background->SetSprite(selected ? selectedSprite : unselectedSprite);
 }
 
 void HomeCellView::OnButtonClick() {

@@ -21,7 +21,8 @@ void HomeLevelLabel::OnDisable() {
 }
 
 void HomeLevelLabel::Refresh() {
-    if (engine::Text* label = text.Get()) label->SetText(fmt::format("{}{}", prefix, LevelLoader::GlobalLevelIndex() + 1));
+    if (engine::Text* label = text.Get())
+        label->SetText(fmt::format("{}{}", prefix, LevelLoader::GlobalLevelIndex() + 1));
 }
 
 }  // namespace _LMR

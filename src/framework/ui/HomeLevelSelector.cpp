@@ -53,7 +53,8 @@ int HomeLevelSelector::GetNumberOfCells(engine::RecyclingListView& /*list*/) {
 
 float HomeLevelSelector::GetCellViewSize(engine::RecyclingListView& /*list*/, int /*dataIndex*/) { return cellSize; }
 
-engine::ListCellView* HomeLevelSelector::GetCellView(engine::RecyclingListView& list, int dataIndex, int /*cellIndex*/) {
+engine::ListCellView* HomeLevelSelector::GetCellView(engine::RecyclingListView& list, int dataIndex,
+                                                     int /*cellIndex*/) {
     engine::ListCellView* taken = homeCellViewPrefab != nullptr ? list.GetCellView(*homeCellViewPrefab) : nullptr;
     auto* cell = dynamic_cast<HomeCellView*>(taken);
     if (cell == nullptr || dataIndex < 0 || dataIndex >= static_cast<int>(_reverseData.size())) {
@@ -107,4 +108,3 @@ void HomeLevelSelector::UpdateView() {
 }
 
 }  // namespace _LMR
-

@@ -26,8 +26,8 @@ inline constexpr const char* kRulesBox = "rules_box";
 inline constexpr const char* kRulesPipe = "rules_pipe";
 inline constexpr const char* kRulesWall = "rules_wall";
 
-inline constexpr std::array<std::string_view, 12> kAll = {kIconLevels, kIconPlay,   kIconRules, kCell,      kCellSelected,
-                                                          kCellRim,    kCoin,       kRulesTap,  kRulesMatch, kRulesBox,
-                                                          kRulesPipe,  kRulesWall};
+inline constexpr std::array<std::string_view, 12> kAll = {kIconLevels,   kIconPlay, kIconRules, kCell,
+                                                          kCellSelected, kCellRim,  kCoin,      kRulesTap,
+                                                          kRulesMatch,   kRulesBox, kRulesPipe, kRulesWall};
 
 }  // namespace _LMR::HomeSprites

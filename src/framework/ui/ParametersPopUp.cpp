@@ -15,10 +15,13 @@
 namespace _LMR {
 
 void ParametersPopUp::Awake() {
-    if (_sliderMusic) _musicListener = _sliderMusic->OnValueChanged().Subscribe([this](float v) { ChangeMusicVolume(v); });
+    if (_sliderMusic)
+        _musicListener = _sliderMusic->OnValueChanged().Subscribe([this](float v) { ChangeMusicVolume(v); });
     if (_sliderSoundEffect)
-        _effectsListener = _sliderSoundEffect->OnValueChanged().Subscribe([this](float v) { ChangeSoundEffectVolume(v); });
-    if (_toggleHaptics) _hapticsListener = _toggleHaptics->OnValueChanged().Subscribe([this](bool on) { ToggleHaptics(on); });
+        _effectsListener =
+            _sliderSoundEffect->OnValueChanged().Subscribe([this](float v) { ChangeSoundEffectVolume(v); });
+    if (_toggleHaptics)
+        _hapticsListener = _toggleHaptics->OnValueChanged().Subscribe([this](bool on) { ToggleHaptics(on); });
     _resumeListeners.clear();
     for (auto& button : _resumeButtons)
         _resumeListeners.push_back(button ? button->OnClick().Subscribe([this] { Resume(); }) : 0);

@@ -5,8 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/CanvasGroup.h"
-#include "framework/level/LevelController.h"
 #include "framework/data/LevelData.h"
+#include "framework/level/LevelController.h"
 #include "framework/ui/UILevelPartDot.h"
 
 namespace _LMR {

@@ -1,8 +1,8 @@
 #include "framework/ui/UIManager.h"
 
-#include <fmt/format.h>
-
 #include <string>
+
+#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
@@ -59,7 +59,8 @@ void UIManager::Start() {
             SetCurrentPage(initialPage);
         }
     } else {
-        engine::Log::Error(fmt::format("InitialGameState {} does not have a corresponding UIPage.", StateName(initialState)));
+        engine::Log::Error(
+            fmt::format("InitialGameState {} does not have a corresponding UIPage.", StateName(initialState)));
     }
 }
 

@@ -52,9 +52,7 @@ void UIPage::InitializeAnimations() {
     }
 }
 
-bool UIPage::DetermineIsVisibleValue() const {
-    return _canvas->Enabled() && _canvasGroup->Alpha() > 0.0f;
-}
+bool UIPage::DetermineIsVisibleValue() const { return _canvas->Enabled() && _canvasGroup->Alpha() > 0.0f; }
 
 bool UIPage::IsUsable() const { return _setUp && _canvasGroup && _rectTransform; }
 

@@ -52,7 +52,8 @@ void UIPageSelector::SetSelected(bool value) {
     DoSetRectTransformSize(value ? selectedSize : _defaultSize);
     if (engine::RectTransform* icon = iconParent.Get()) {
         engine::Tweens::AnchorPos(*icon, value ? iconParentSelectedPos : engine::Vec2(0.0f), animationDuration);
-        engine::Tweens::Scale(icon->transform(), engine::Vec3(value ? iconParentSelectedScale : 1.0f), animationDuration);
+        engine::Tweens::Scale(icon->transform(), engine::Vec3(value ? iconParentSelectedScale : 1.0f),
+                              animationDuration);
     }
     if (engine::Text* label = text.Get()) engine::Tweens::Scale(label->transform(), engine::Vec3(e), animationDuration);
     if (engine::CanvasGroup* highlight = background.Get()) engine::Tweens::Fade(*highlight, e, animationDuration);

@@ -5,8 +5,8 @@
 //   SlideDirection Left:  enters from the right, leaves to the left.
 //   Up or Down:           enters from the right, leaves to the right.
 // Whoever switches the pages sets the direction before each transition.
-#include "framework/utils/Direction4.h"
 #include "framework/ui/UIPage.h"
+#include "framework/utils/Direction4.h"
 
 namespace _LMR {
 

@@ -36,10 +36,18 @@ inline constexpr const char* kLosePicture = "lose_picture_full_row";
 inline constexpr const char* kConfettiPattern = "pattern_confetti";
 
 inline constexpr std::array<std::string_view, 24> kAll = {
-    kRoundedPanel,    kPill,           kCircle,          kIconSettings,     kIconRestart,      kIconHome,
-    kIconClose,       kIconMusic,      kIconSound,       kIconHapticsOn,    kIconHapticsOff,   kIconHardLevel,
-    kIconArrowUp,     kWinPictureTrophy, kWinPictureCrown, kWinPictureMedal, kWinPictureStars, kWinEmojiHappy,
-    kWinEmojiCool,    kWinEmojiLove,   kWinEmojiWow,     kLosePicture,      kConfettiPattern,  kIconHint,
+    kRoundedPanel,    kPill,
+    kCircle,          kIconSettings,
+    kIconRestart,     kIconHome,
+    kIconClose,       kIconMusic,
+    kIconSound,       kIconHapticsOn,
+    kIconHapticsOff,  kIconHardLevel,
+    kIconArrowUp,     kWinPictureTrophy,
+    kWinPictureCrown, kWinPictureMedal,
+    kWinPictureStars, kWinEmojiHappy,
+    kWinEmojiCool,    kWinEmojiLove,
+    kWinEmojiWow,     kLosePicture,
+    kConfettiPattern, kIconHint,
 };
 
 }  // namespace _LMR::UiSprites

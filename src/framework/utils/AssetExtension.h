@@ -17,7 +17,7 @@ namespace _LMR {
 
 template <typename T>
 concept DataAssetKind = std::is_class_v<T> && std::default_initializable<T> &&
-                        (std::copy_constructible<T> || requires(T& copy, const T& original) { copy.CopyFrom(original); });
+    (std::copy_constructible<T> || requires(T & copy, const T& original) { copy.CopyFrom(original); });
 
 class AssetExtension {
 public:

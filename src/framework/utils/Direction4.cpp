@@ -10,10 +10,14 @@ using engine::Int2;
 
 Int2 Direction4Methods::ToVector2Int(Direction4 direction) {
     switch (direction) {
-        case Direction4::Up: return {0, 1};
-        case Direction4::Right: return {1, 0};
-        case Direction4::Down: return {0, -1};
-        case Direction4::Left: return {-1, 0};
+        case Direction4::Up:
+            return {0, 1};
+        case Direction4::Right:
+            return {1, 0};
+        case Direction4::Down:
+            return {0, -1};
+        case Direction4::Left:
+            return {-1, 0};
     }
     ThrowArgumentOutOfRange("direction", static_cast<long long>(direction));
 }

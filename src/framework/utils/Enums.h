@@ -12,7 +12,9 @@
 namespace _LMR {
 
 template <typename T>
-concept ListedEnum = std::is_enum_v<T> && requires { EnumValueList(T{}); };
+concept ListedEnum = std::is_enum_v<T> && requires {
+    EnumValueList(T{});
+};
 
 class Enums {
 public:

@@ -1,9 +1,9 @@
 #include "framework/utils/FileManagement.h"
 
-#include <fmt/format.h>
-
 #include <filesystem>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 #include "engine/services/Paths.h"
@@ -65,8 +65,9 @@ std::optional<std::string> InsideFolder(const fs::path& path, const fs::path& fo
 std::optional<std::string> FileManagement::ToAbsolutePath(std::string_view path) {
     const std::string slashed = WithForwardSlashes(path);
     if (!slashed.empty() && slashed.front() == '/') {
-        engine::Log::Error(fmt::format(
-            "\"{}\" is not a project-relative path: it is absolute, and it must start with \"{}\".", path, kAssetsFolder));
+        engine::Log::Error(
+            fmt::format("\"{}\" is not a project-relative path: it is absolute, and it must start with \"{}\".", path,
+                        kAssetsFolder));
         return std::nullopt;
     }
     std::vector<std::string_view> parts = Components(slashed);
@@ -77,8 +78,8 @@ std::optional<std::string> FileManagement::ToAbsolutePath(std::string_view path)
     }
     for (std::string_view part : parts)
         if (part == "..") {
-            engine::Log::Error(fmt::format(
-                "\"{}\" is not allowed: \"..\" would lead out of the \"{}\" folder.", path, kAssetsFolder));
+            engine::Log::Error(
+                fmt::format("\"{}\" is not allowed: \"..\" would lead out of the \"{}\" folder.", path, kAssetsFolder));
             return std::nullopt;
         }
     fs::path absolute = engine::Paths::DataFolder();

@@ -1,9 +1,9 @@
 #include "framework/utils/Maths.h"
 
-#include <fmt/format.h>
-
 #include <climits>
 #include <cmath>
+
+#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -13,10 +13,18 @@ namespace _LMR {
 using namespace engine;
 
 Transform& Maths::OffsetPosition(Transform& trs, Vec3 offset) { return DoUpdateTransformPosition(trs, Offset, offset); }
-Transform& Maths::OffsetPosition(Transform& trs, float offset) { return DoUpdateTransformPosition(trs, Offset, offset); }
-Transform& Maths::OffsetPositionX(Transform& trs, float value) { return DoUpdateTransformPosition(trs, OffsetX, value); }
-Transform& Maths::OffsetPositionY(Transform& trs, float value) { return DoUpdateTransformPosition(trs, OffsetY, value); }
-Transform& Maths::OffsetPositionZ(Transform& trs, float value) { return DoUpdateTransformPosition(trs, OffsetZ, value); }
+Transform& Maths::OffsetPosition(Transform& trs, float offset) {
+    return DoUpdateTransformPosition(trs, Offset, offset);
+}
+Transform& Maths::OffsetPositionX(Transform& trs, float value) {
+    return DoUpdateTransformPosition(trs, OffsetX, value);
+}
+Transform& Maths::OffsetPositionY(Transform& trs, float value) {
+    return DoUpdateTransformPosition(trs, OffsetY, value);
+}
+Transform& Maths::OffsetPositionZ(Transform& trs, float value) {
+    return DoUpdateTransformPosition(trs, OffsetZ, value);
+}
 Transform& Maths::InvertPositionX(Transform& trs) { return DoUpdateTransformPosition(trs, InvertX); }
 
 Transform& Maths::DoUpdateTransformPosition(Transform& trs, Vec3 (*op)(Vec3, float), float f) {

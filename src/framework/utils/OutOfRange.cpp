@@ -1,8 +1,8 @@
 #include "framework/utils/OutOfRange.h"
 
-#include <fmt/format.h>
-
 #include <stdexcept>
+
+#include <fmt/format.h>
 
 namespace _LMR {
 

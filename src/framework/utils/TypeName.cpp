@@ -1,10 +1,10 @@
 #include "framework/utils/TypeName.h"
 
-#include <cxxabi.h>
-
 #include <cctype>
 #include <cstdlib>
 #include <memory>
+
+#include <cxxabi.h>
 
 namespace _LMR {
 

@@ -36,7 +36,9 @@ struct Layout {
     bool OnBoard(Pos p) const { return p.x >= 0 && p.x < width && p.y >= 0 && p.y < height; }
     int Index(Pos p) const { return p.x + p.y * width; }
     Pos At(int i) const { return {i % width, i / width}; }
-    bool Blocks(int i) const { return roles[static_cast<size_t>(i)] == Role::Wall || roles[static_cast<size_t>(i)] == Role::Pipe; }
+    bool Blocks(int i) const {
+        return roles[static_cast<size_t>(i)] == Role::Wall || roles[static_cast<size_t>(i)] == Role::Pipe;
+    }
 
     int Characters() const {
         int n = 0;
@@ -104,7 +106,8 @@ bool RoundToThrees(Layout& layout, const PartParams& params, RulesRandom& random
                 if (!add && layout.boxSizes[c] > 1) --layout.boxSizes[c];
                 break;
             case Role::Pipe: {
-                int& group = layout.pipeGroupSizes[c][random.Below(static_cast<uint32_t>(layout.pipeGroupSizes[c].size()))];
+                int& group =
+                    layout.pipeGroupSizes[c][random.Below(static_cast<uint32_t>(layout.pipeGroupSizes[c].size()))];
                 if (add && group < 3) ++group;
                 if (!add && group > 1) --group;
                 break;
@@ -209,17 +212,23 @@ Puzzle ShapeOf(const Layout& layout, PuzzleState& start) {
     start = EmptyState(puzzle);
     for (size_t c = 0; c < cells; ++c) {
         switch (layout.roles[c]) {
-            case Role::Stack: start.stacks[c].assign(static_cast<size_t>(layout.heights[c]), 0); break;
-            case Role::Wall: start.obstacles[c] = Obstacle::Wall; break;
+            case Role::Stack:
+                start.stacks[c].assign(static_cast<size_t>(layout.heights[c]), 0);
+                break;
+            case Role::Wall:
+                start.obstacles[c] = Obstacle::Wall;
+                break;
             case Role::Box:
                 start.obstacles[c] = Obstacle::Box;
                 puzzle.boxContents[c].assign(static_cast<size_t>(layout.boxSizes[c]), 0);
                 break;
             case Role::Pipe:
                 start.obstacles[c] = Obstacle::Pipe;
-                for (const int g : layout.pipeGroupSizes[c]) puzzle.pipeGroups[c].emplace_back(static_cast<size_t>(g), 0);
+                for (const int g : layout.pipeGroupSizes[c])
+                    puzzle.pipeGroups[c].emplace_back(static_cast<size_t>(g), 0);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return puzzle;
@@ -291,8 +300,8 @@ bool Deal(int count, const PartParams& params, int slotCount, RulesRandom& rando
             if (w == 2 || (w == 1 && inRow + 1 <= maxWaiting)) next.push_back(k);
         }
         const int left = count - i;
-        const bool mayOpen = !closed.empty() && inRow + 1 <= maxWaiting && (inRow + 1 < maxWaiting || pair) &&
-                             left - 1 >= need + 2;
+        const bool mayOpen =
+            !closed.empty() && inRow + 1 <= maxWaiting && (inRow + 1 < maxWaiting || pair) && left - 1 >= need + 2;
         int kind = 0;
         if (next.empty() || (mayOpen && random.Chance(params.openPercent))) {
             if (!mayOpen) return false;
@@ -312,8 +321,8 @@ bool Deal(int count, const PartParams& params, int slotCount, RulesRandom& rando
            std::all_of(opened.begin(), opened.end(), [](int n) { return n > 0; });
 }
 
-void Colour(const Layout& layout, const std::vector<Origin>& arrivals, const std::vector<TypeId>& colours,
-            int kinds, int slotCount, Puzzle& puzzle, PuzzleState& start) {
+void Colour(const Layout& layout, const std::vector<Origin>& arrivals, const std::vector<TypeId>& colours, int kinds,
+            int slotCount, Puzzle& puzzle, PuzzleState& start) {
     start = {};
     puzzle = ShapeOf(layout, start);
     puzzle.slotCount = slotCount;
@@ -324,10 +333,17 @@ void Colour(const Layout& layout, const std::vector<Origin>& arrivals, const std
         const Origin& o = arrivals[a];
         const size_t c = static_cast<size_t>(o.cell), k = static_cast<size_t>(o.index);
         switch (o.role) {
-            case Role::Stack: stacks[c][k] = colours[a]; break;
-            case Role::Box: puzzle.boxContents[c][k] = colours[a]; break;
-            case Role::Pipe: puzzle.pipeGroups[c][static_cast<size_t>(o.group)][k] = colours[a]; break;
-            default: break;
+            case Role::Stack:
+                stacks[c][k] = colours[a];
+                break;
+            case Role::Box:
+                puzzle.boxContents[c][k] = colours[a];
+                break;
+            case Role::Pipe:
+                puzzle.pipeGroups[c][static_cast<size_t>(o.group)][k] = colours[a];
+                break;
+            default:
+                break;
         }
     }
     for (size_t c = 0; c < stacks.size(); ++c) {
@@ -339,14 +355,11 @@ void Colour(const Layout& layout, const std::vector<Origin>& arrivals, const std
 bool Valid(const PartParams& p, std::string& why) {
     if (p.width < 1 || p.width > kMaxWidth || p.height < 1 || p.height > kMaxHeight)
         why = "the board must be 1 to 9 columns by 1 to 12 rows";
-    else if (p.colours < 1 || p.colours > kMaxColours)
-        why = "1 to 8 colours";
-    else if (p.maxLayers < 1 || p.maxLayers > 3)
-        why = "stacks 1 to 3 high";
+    else if (p.colours < 1 || p.colours > kMaxColours) why = "1 to 8 colours";
+    else if (p.maxLayers < 1 || p.maxLayers > 3) why = "stacks 1 to 3 high";
     else if (p.walls < 0 || p.boxes < 0 || p.pipes < 0 || p.walls + p.boxes + 2 * p.pipes > p.width * p.height)
         why = "more obstacles than the board holds";
-    else
-        return true;
+    else return true;
     return false;
 }
 

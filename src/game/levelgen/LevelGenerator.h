@@ -19,10 +19,10 @@ namespace level_gen {
 using stack_rules::Pos;
 
 struct PartParams {
-    int width = 5;   // 1 to 9
-    int height = 6;  // 1 to 12
-    int colours = 5;  // 1 to 8 kinds of character
-    int maxLayers = 2;  // stacks 1 to this many high (at most 3)
+    int width = 5;         // 1 to 9
+    int height = 6;        // 1 to 12
+    int colours = 5;       // 1 to 8 kinds of character
+    int maxLayers = 2;     // stacks 1 to this many high (at most 3)
     int fillPercent = 85;  // share of the free cells that hold a stack
     int walls = 0;
     int boxes = 0;

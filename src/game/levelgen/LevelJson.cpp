@@ -49,20 +49,26 @@ nlohmann::ordered_json PartJson(const GeneratedPart& part) {
                     code = CodeOf(start.stacks[c][layer]);
                 } else if (layer == 0) {
                     switch (start.obstacles[c]) {
-                        case Obstacle::Wall: code = "#"; break;
+                        case Obstacle::Wall:
+                            code = "#";
+                            break;
                         case Obstacle::Box:
                             code = "X";
-                            contents.push_back({{"row", textRow}, {"column", x}, {"groups", {GroupText(puzzle.boxContents[c])}}});
+                            contents.push_back(
+                                {{"row", textRow}, {"column", x}, {"groups", {GroupText(puzzle.boxContents[c])}}});
                             break;
                         case Obstacle::Pipe: {
                             code = "P";
                             nlohmann::ordered_json groups = nlohmann::ordered_json::array();
                             for (const auto& group : puzzle.pipeGroups[c]) groups.push_back(GroupText(group));
-                            contents.push_back({{"row", textRow}, {"column", x}, {"direction", DirectionName(puzzle.pipeFacing[c])},
+                            contents.push_back({{"row", textRow},
+                                                {"column", x},
+                                                {"direction", DirectionName(puzzle.pipeFacing[c])},
                                                 {"groups", groups}});
                             break;
                         }
-                        default: break;
+                        default:
+                            break;
                     }
                 }
                 row += (x == 0 ? "" : " ") + code;

@@ -33,11 +33,16 @@ std::optional<Tier> TierOf(const Figures& figures) {
 
 std::string_view TierName(Tier tier) {
     switch (tier) {
-        case Tier::Tutorial: return "tutorial";
-        case Tier::Easy: return "easy";
-        case Tier::Normal: return "normal";
-        case Tier::Hard: return "hard";
-        case Tier::VeryHard: return "very-hard";
+        case Tier::Tutorial:
+            return "tutorial";
+        case Tier::Easy:
+            return "easy";
+        case Tier::Normal:
+            return "normal";
+        case Tier::Hard:
+            return "hard";
+        case Tier::VeryHard:
+            return "very-hard";
     }
     return "?";
 }

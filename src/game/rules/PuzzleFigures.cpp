@@ -246,7 +246,8 @@ Figures MeasureFigures(const Puzzle& puzzle, const PuzzleState& start, const Fig
     // won when a row of more than slotCount - k characters counts as lost.
     figures.fewestFreeSlots = 0;
     for (int k = 1; k <= puzzle.slotCount; ++k) {
-        const SolveOptions tight{.maxStates = options.maxPositions, .acceptHeldCharacters = true, .maxRow = puzzle.slotCount - k};
+        const SolveOptions tight{
+            .maxStates = options.maxPositions, .acceptHeldCharacters = true, .maxRow = puzzle.slotCount - k};
         if (PuzzleSolver(puzzle, tight).Solve(start).status != SolveStatus::Solved) break;
         figures.fewestFreeSlots = k;
     }

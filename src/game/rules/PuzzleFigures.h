@@ -26,9 +26,9 @@
 namespace stack_rules {
 
 struct FigureOptions {
-    int plays = 1000;          // for r0, r1 and g1
-    int lookTwoPlays = 200;    // for g2, which costs a level of look-ahead more per tap
-    int deadEndPlays = 200;    // walks that sample the dead-end share on big parts
+    int plays = 1000;        // for r0, r1 and g1
+    int lookTwoPlays = 200;  // for g2, which costs a level of look-ahead more per tap
+    int deadEndPlays = 200;  // walks that sample the dead-end share on big parts
     int exhaustiveStackCells = 25;
     size_t maxPositions = 150'000;
     uint64_t seed = 1;

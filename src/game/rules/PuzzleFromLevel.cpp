@@ -40,8 +40,8 @@ PuzzleBuild BuildPuzzle(const _LMR::GridLevelPartData& part, int exitColumn, int
         for (const _LMR::GridEntityType* type : types) {
             if (type == nullptr || !type->HasTemplate()) continue;
             if (!isCharacter(type)) {
-                build.problems.push_back(fmt::format("({}, {}): a '{}' inside a box or pipe is not modelled", at.x,
-                                                     at.y, type->Type()));
+                build.problems.push_back(
+                    fmt::format("({}, {}): a '{}' inside a box or pipe is not modelled", at.x, at.y, type->Type()));
                 continue;
             }
             contents.push_back(idOf(type));
@@ -58,8 +58,8 @@ PuzzleBuild BuildPuzzle(const _LMR::GridLevelPartData& part, int exitColumn, int
 
         if (isCharacter(type)) {
             if (build.start.stacks[i].size() == Stack::kCapacity) {
-                build.problems.push_back(fmt::format("({}, {}): more than {} characters in one cell", p.x, p.y,
-                                                     Stack::kCapacity));
+                build.problems.push_back(
+                    fmt::format("({}, {}): more than {} characters in one cell", p.x, p.y, Stack::kCapacity));
                 continue;
             }
             if (static_cast<int>(build.start.stacks[i].size()) != record.layer)
@@ -72,12 +72,14 @@ PuzzleBuild BuildPuzzle(const _LMR::GridLevelPartData& part, int exitColumn, int
             build.notes.push_back(where + ": a second obstacle replaces the first");
         if (type->IsBox()) {
             build.start.obstacles[i] = Obstacle::Box;
-            puzzle.boxContents[i] = contentsOf(record.stackEntityTypes.value_or(std::vector<const _LMR::GridEntityType*>{}), p);
+            puzzle.boxContents[i] =
+                contentsOf(record.stackEntityTypes.value_or(std::vector<const _LMR::GridEntityType*>{}), p);
         } else if (type->IsPipe()) {
             build.start.obstacles[i] = Obstacle::Pipe;
             puzzle.pipeGroups[i].clear();
             if (record.pipeContent) {
-                for (const auto& group : *record.pipeContent) puzzle.pipeGroups[i].push_back(contentsOf(group.entityTypes, p));
+                for (const auto& group : *record.pipeContent)
+                    puzzle.pipeGroups[i].push_back(contentsOf(group.entityTypes, p));
             }
             if (puzzle.pipeGroups[i].size() > 255) build.problems.push_back(where + ": more than 255 pipe groups");
             puzzle.pipeFacing[i] = Pos{record.pipeOrientation.x, record.pipeOrientation.y};
@@ -99,7 +101,8 @@ PuzzleBuild BuildPuzzle(const _LMR::GridLevelPartData& part, int exitColumn, int
     }
     for (size_t i = 0; i < cells; ++i) {
         if (released[i] > Stack::kCapacity)
-            build.problems.push_back(fmt::format("pipes release more than {} characters into one cell", Stack::kCapacity));
+            build.problems.push_back(
+                fmt::format("pipes release more than {} characters into one cell", Stack::kCapacity));
     }
 
     // Only threes leave the row: a kind whose count is not a multiple of three can never all go.
@@ -112,7 +115,8 @@ PuzzleBuild BuildPuzzle(const _LMR::GridLevelPartData& part, int exitColumn, int
     }
     for (size_t t = 0; t < counts.size(); ++t) {
         if (counts[t] % 3 != 0)
-            build.notes.push_back(fmt::format("'{}': {} characters, not a multiple of three", puzzle.typeNames[t], counts[t]));
+            build.notes.push_back(
+                fmt::format("'{}': {} characters, not a multiple of three", puzzle.typeNames[t], counts[t]));
     }
 
     for (size_t i = 0; i < cells; ++i) {

@@ -53,8 +53,12 @@ Hint FindHint(const Puzzle& puzzle, const PuzzleState& position, const HintOptio
             if (!result.taps.empty()) hint.tap = result.taps.front();
             if (line != nullptr) *line = std::move(result.taps);
             break;
-        case SolveStatus::Unwinnable: hint.kind = HintKind::NoWinningTap; break;
-        case SolveStatus::GaveUp: hint.kind = HintKind::NotFound; break;
+        case SolveStatus::Unwinnable:
+            hint.kind = HintKind::NoWinningTap;
+            break;
+        case SolveStatus::GaveUp:
+            hint.kind = HintKind::NotFound;
+            break;
     }
     return hint;
 }

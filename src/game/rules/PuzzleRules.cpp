@@ -187,7 +187,8 @@ void TapReadyStack(const Puzzle& puzzle, PuzzleState& state, Pos p, TapReport* r
     const size_t leavingCount = stack.size();
     std::reverse_copy(stack.begin(), stack.end(), leaving.begin());
     stack.clear();
-    if (report != nullptr) report->sent.assign(leaving.begin(), leaving.begin() + static_cast<std::ptrdiff_t>(leavingCount));
+    if (report != nullptr)
+        report->sent.assign(leaving.begin(), leaving.begin() + static_cast<std::ptrdiff_t>(leavingCount));
 
     for (const Pos step : kNeighbourSteps) {
         const Pos q = p + step;

@@ -27,7 +27,9 @@ public:
     }
 
     // Uniform in [lo, hi]; lo when hi < lo.
-    int Between(int lo, int hi) { return hi <= lo ? lo : lo + static_cast<int>(Below(static_cast<uint32_t>(hi - lo + 1))); }
+    int Between(int lo, int hi) {
+        return hi <= lo ? lo : lo + static_cast<int>(Below(static_cast<uint32_t>(hi - lo + 1)));
+    }
 
     // True with probability percent / 100.
     bool Chance(int percent) { return static_cast<int>(Below(100)) < percent; }

@@ -1,11 +1,11 @@
 #pragma once
 // A fresh folder under /tmp for one test, removed with everything in it.
-#include <stdlib.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+#include <stdlib.h>
 
 namespace test_support {
 

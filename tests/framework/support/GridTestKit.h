@@ -10,11 +10,11 @@
 #include "engine/core/Scene.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/render/MeshRenderer.h"
+#include "framework/data/GridEntitySpawnData.h"
+#include "framework/data/GridLevelPartData.h"
 #include "framework/grid/Entity.h"
 #include "framework/grid/GridCell.h"
 #include "framework/grid/GridEntity.h"
-#include "framework/data/GridEntitySpawnData.h"
-#include "framework/data/GridLevelPartData.h"
 
 namespace gridtest {
 

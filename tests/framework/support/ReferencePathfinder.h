@@ -96,10 +96,14 @@ private:
     // Up 0, Right 1, Down 2, Left 3.
     static engine::Int2 Offset(int direction) {
         switch (direction) {
-            case 0: return {0, 1};
-            case 1: return {1, 0};
-            case 2: return {0, -1};
-            default: return {-1, 0};
+            case 0:
+                return {0, 1};
+            case 1:
+                return {1, 0};
+            case 2:
+                return {0, -1};
+            default:
+                return {-1, 0};
         }
     }
     // Tested in the order Up, Right, Left, Down.

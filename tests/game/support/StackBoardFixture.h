@@ -8,13 +8,13 @@
 // Everything runs under the manual clock at 60 frames per second.
 #include <gtest/gtest.h>
 
-#include <fmt/format.h>
-
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
@@ -25,11 +25,11 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/render/WorldText.h"
-#include "framework/feedback/FxManager.h"
 #include "framework/data/GameSettings.h"
 #include "framework/data/GridEntityType.h"
 #include "framework/data/GridLevelData.h"
 #include "framework/data/GridLevelPartData.h"
+#include "framework/feedback/FxManager.h"
 #include "framework/level/LevelLoader.h"
 #include "framework/level/assets/JsonReader.h"
 #include "framework/pathfinding/Pathfinding.h"
@@ -75,7 +75,8 @@ protected:
     // ---- Scene ------------------------------------------------------------------------------
 
     void MakeTypes() {
-        for (const char* code : {"R", "B", "G", "Y"}) AddType(code, fmt::format("Character_{}", code), _LMR::TemplateKind::Plain);
+        for (const char* code : {"R", "B", "G", "Y"})
+            AddType(code, fmt::format("Character_{}", code), _LMR::TemplateKind::Plain);
         AddType("X", "Box", _LMR::TemplateKind::Box);
         AddType("P", "Pipe", _LMR::TemplateKind::Pipe);
         AddType("#", "Wall", _LMR::TemplateKind::Plain);
@@ -211,7 +212,9 @@ protected:
                 static_cast<float>(ny) - (static_cast<float>(height) + 2.0f) * 0.5f + 0.5f};
     }
     // The exit over the front border row, in front of column `column`.
-    void PlaceExit(int width, int height, int column) { exit->transform().SetPosition(NodeWorld(width, height, column + 1, 0)); }
+    void PlaceExit(int width, int height, int column) {
+        exit->transform().SetPosition(NodeWorld(width, height, column + 1, 0));
+    }
 
     // Plays a level made of these parts (the exit in front of the middle column of the first part).
     void Play(std::vector<std::unique_ptr<_LMR::GridLevelPartData>> parts) {
@@ -239,7 +242,8 @@ protected:
     }
     std::vector<StackCharacter*> StackAt(int x, int y) const {
         std::vector<StackCharacter*> stack;
-        for (_LMR::GridEntity* entity : CellAt(x, y)->Entities()) stack.push_back(dynamic_cast<StackCharacter*>(entity));
+        for (_LMR::GridEntity* entity : CellAt(x, y)->Entities())
+            stack.push_back(dynamic_cast<StackCharacter*>(entity));
         return stack;
     }
     StackCharacter* BottomAt(int x, int y) const {

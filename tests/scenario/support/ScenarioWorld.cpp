@@ -16,9 +16,9 @@
 #include "engine/services/Services.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "framework/level/GameManager.h"
 #include "framework/data/LevelData.h"
 #include "framework/data/LevelDataContainer.h"
+#include "framework/level/GameManager.h"
 #include "framework/level/LevelLoader.h"
 #include "framework/level/assets/AssetDatabase.h"
 #include "game/StackCharacter.h"
@@ -132,9 +132,7 @@ bool ScenarioWorld::TapAndSettle(Int2 cell, int maxFrames) {
 bool ScenarioWorld::PlayScript(const std::vector<Int2>& taps, int maxFrames) {
     _driver->SetTaps(taps);
     return StepUntil(
-        [&] {
-            return _driver->Finished() || (_driver->ScriptDone() && _driver->IsIdle() && !_driver->InPartPause());
-        },
+        [&] { return _driver->Finished() || (_driver->ScriptDone() && _driver->IsIdle() && !_driver->InPartPause()); },
         maxFrames);
 }
 

@@ -1,14 +1,14 @@
 #include "window/support/GameWindow.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
+
+#include <SDL2/SDL.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/camera/Camera.h"
 #include "engine/physics/BoxCollider.h"
@@ -49,8 +49,8 @@ bool GameWindow::CanOpenWindow(bool allowOffscreen, std::string& why) {
     return engine::Window::Open(options, why) != nullptr;
 }
 
-std::unique_ptr<GameWindow> GameWindow::Open(const app::Options& options, const app::WindowGameSetup& setup, std::string& error,
-                                             bool& noWindow) {
+std::unique_ptr<GameWindow> GameWindow::Open(const app::Options& options, const app::WindowGameSetup& setup,
+                                             std::string& error, bool& noWindow) {
     std::unique_ptr<GameWindow> window(new GameWindow());
     window->_game = app::WindowGame::Open(options, setup, error);
     noWindow = !window->_game && error.rfind("Cannot open a window", 0) == 0;
@@ -248,7 +248,8 @@ std::vector<Int2> SolutionOf(const std::string& levelName, int part) {
     if (all.is_discarded() || !all.contains(levelName)) return {};
     const nlohmann::json& entry = all[levelName];
     if (entry.is_string()) return part == 0 ? Cells(entry.get<std::string>()) : std::vector<Int2>{};
-    if (entry.is_array() && part < static_cast<int>(entry.size())) return Cells(entry[static_cast<size_t>(part)].get<std::string>());
+    if (entry.is_array() && part < static_cast<int>(entry.size()))
+        return Cells(entry[static_cast<size_t>(part)].get<std::string>());
     return {};
 }
 

@@ -47,8 +47,8 @@ protected:
 }  // namespace gamewindow
 
 // In a test body: opens the game or returns (skipped when no window can be opened).
-#define OPEN_GAME_OR_RETURN(...)               \
-    do {                                       \
-        OpenGame(__VA_ARGS__);                 \
-        if (!window) return;                   \
+#define OPEN_GAME_OR_RETURN(...) \
+    do {                         \
+        OpenGame(__VA_ARGS__);   \
+        if (!window) return;     \
     } while (0)

@@ -21,7 +21,8 @@ bool IsNearerChroma(const Color& pixel, const Color& expected, const Color& othe
     return ChromaDistance(pixel, expected) < ChromaDistance(pixel, other);
 }
 
-float ShareOfPixels(const RgbaImage& image, const Rect& screen, const std::function<bool(const Color&)>& test, float inset) {
+float ShareOfPixels(const RgbaImage& image, const Rect& screen, const std::function<bool(const Color&)>& test,
+                    float inset) {
     const float x0 = screen.x + screen.width * inset, x1 = screen.x + screen.width * (1.0f - inset);
     const float y0 = screen.y + screen.height * inset, y1 = screen.y + screen.height * (1.0f - inset);
     int total = 0, hits = 0;
@@ -46,7 +47,9 @@ namespace {
 float Linear(float channel) {
     return channel <= 0.04045f ? channel / 12.92f : std::pow((channel + 0.055f) / 1.055f, 2.4f);
 }
-float RelativeLuminance(const Color& c) { return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b); }
+float RelativeLuminance(const Color& c) {
+    return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b);
+}
 }  // namespace
 
 float ContrastRatio(const Color& a, const Color& b) {
@@ -58,7 +61,8 @@ DrawnText MeasureText(const RgbaImage& image, const Rect& screen, const Color& t
     constexpr float kGlyph = 0.12f;  // a glyph's own pixels
     constexpr float kEdge = 0.45f;   // nearer than this: a glyph's soft edge, neither text nor background
     DrawnText out;
-    const int x0 = std::max(0, static_cast<int>(std::floor(screen.x))), y0 = std::max(0, static_cast<int>(std::floor(screen.y)));
+    const int x0 = std::max(0, static_cast<int>(std::floor(screen.x))),
+              y0 = std::max(0, static_cast<int>(std::floor(screen.y)));
     const int x1 = std::min(image.width, static_cast<int>(std::ceil(screen.x + screen.width)));
     const int y1 = std::min(image.height, static_cast<int>(std::ceil(screen.y + screen.height)));
     int gx0 = x1, gy0 = y1, gx1 = x0 - 1, gy1 = y0 - 1;
@@ -73,7 +77,8 @@ DrawnText MeasureText(const RgbaImage& image, const Rect& screen, const Color& t
     constexpr int kAround = 3, kBins = 8;
     gx0 = std::max(0, gx0 - kAround), gy0 = std::max(0, gy0 - kAround);
     gx1 = std::min(image.width - 1, gx1 + kAround), gy1 = std::min(image.height - 1, gy1 + kAround);
-    out.glyphs = Rect{static_cast<float>(gx0), static_cast<float>(gy0), static_cast<float>(gx1 - gx0 + 1), static_cast<float>(gy1 - gy0 + 1)};
+    out.glyphs = Rect{static_cast<float>(gx0), static_cast<float>(gy0), static_cast<float>(gx1 - gx0 + 1),
+                      static_cast<float>(gy1 - gy0 + 1)};
     std::vector<int> count(kBins * kBins * kBins, 0);
     std::vector<Color> sum(count.size(), Color(0.0f, 0.0f, 0.0f, 0.0f));
     for (int y = gy0; y <= gy1; ++y)

@@ -16,8 +16,8 @@ bool IsNearerChroma(const engine::Color& pixel, const engine::Color& expected, c
 
 // The share of the pixels inside a screen rectangle (lower-left origin, shrunk by `inset` of its
 // size on every side) for which `test` holds.
-float ShareOfPixels(const engine::RgbaImage& image, const engine::Rect& screen, const std::function<bool(const engine::Color&)>& test,
-                    float inset = 0.0f);
+float ShareOfPixels(const engine::RgbaImage& image, const engine::Rect& screen,
+                    const std::function<bool(const engine::Color&)>& test, float inset = 0.0f);
 // A test: within `tolerance` (RGB distance) of the colour.
 std::function<bool(const engine::Color&)> Near(engine::Color colour, float tolerance = 0.12f);
 // A test: a near-white pixel (text and icons are drawn white).

@@ -1,8 +1,8 @@
 #include "framework/level/assets/AssetDatabase.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
+
+#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 

@@ -1,8 +1,8 @@
 #include "framework/level/assets/AssetLoader.h"
 
-#include <fmt/format.h>
-
 #include <exception>
+
+#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 #include "framework/level/assets/AssetLimits.h"
@@ -154,9 +154,10 @@ private:
             }
         }
         if (spawns > static_cast<size_t>(AssetLimits::kCharactersPerLevel)) {
-            json.Error(json.FieldName("parts"), fmt::format("{} characters and obstacles in all, more than the limit of {} "
-                                                            "for a level",
-                                                            spawns, AssetLimits::kCharactersPerLevel));
+            json.Error(json.FieldName("parts"),
+                       fmt::format("{} characters and obstacles in all, more than the limit of {} "
+                                   "for a level",
+                                   spawns, AssetLimits::kCharactersPerLevel));
         }
         json.WarnAboutUnknownFields();
         if (_messages.Errors() != errorsBefore) return nullptr;

@@ -1,13 +1,12 @@
 #include "framework/level/assets/AssetSource.h"
 
-#include "framework/level/assets/AssetLimits.h"
-
-#include "engine/core/FileBytes.h"
+#include <algorithm>
+#include <system_error>
 
 #include <fmt/format.h>
 
-#include <algorithm>
-#include <system_error>
+#include "engine/core/FileBytes.h"
+#include "framework/level/assets/AssetLimits.h"
 
 namespace _LMR {
 
@@ -43,12 +42,18 @@ std::optional<std::string> FileAssetSource::ReadText(std::string_view relativePa
     size_t size = 0;
     std::optional<std::string> text = engine::ReadFileBytes(file.string(), AssetLimits::kFileBytes, problem, size);
     switch (problem) {
-        case engine::FileProblem::None: break;
-        case engine::FileProblem::NotFound: whyNot = "file not found"; break;
-        case engine::FileProblem::TooLarge:
-            whyNot = fmt::format("the file is {} bytes, more than the limit of {} bytes", size, AssetLimits::kFileBytes);
+        case engine::FileProblem::None:
             break;
-        case engine::FileProblem::Unreadable: whyNot = "file cannot be opened or read"; break;
+        case engine::FileProblem::NotFound:
+            whyNot = "file not found";
+            break;
+        case engine::FileProblem::TooLarge:
+            whyNot =
+                fmt::format("the file is {} bytes, more than the limit of {} bytes", size, AssetLimits::kFileBytes);
+            break;
+        case engine::FileProblem::Unreadable:
+            whyNot = "file cannot be opened or read";
+            break;
     }
     return text;
 }

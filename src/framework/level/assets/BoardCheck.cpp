@@ -1,8 +1,8 @@
 #include "framework/level/assets/BoardCheck.h"
 
-#include <fmt/format.h>
-
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "framework/data/GridEntityType.h"
 
@@ -122,9 +122,10 @@ bool CheckBoardCanEnd(const JsonObject& part, const GridLevelPartData& data, con
         const bool onBoard = out.x >= 0 && out.y >= 0 && out.x < width && out.y < height;
         const size_t n = onBoard ? static_cast<size_t>(out.x + (height - 1 - out.y) * width) : 0;
         if (!onBoard || !reached[n])
-            report(fmt::format("row {}, column {}: the pipe's {} character(s) can never come out (its output cell is "
-                               "{})",
-                               row, column, pipe.count, onBoard ? "walled in" : "off the board"));
+            report(
+                fmt::format("row {}, column {}: the pipe's {} character(s) can never come out (its output cell is "
+                            "{})",
+                            row, column, pipe.count, onBoard ? "walled in" : "off the board"));
     }
     if (reported > kMaxReported) part.Error(field, fmt::format("and {} more such cells", reported - kMaxReported));
     return ok;

@@ -1,7 +1,7 @@
-#include <fmt/format.h>
-
 #include <string_view>
 #include <utility>
+
+#include <fmt/format.h>
 
 #include "framework/level/assets/AssetDatabase.h"
 #include "framework/level/assets/LevelPartParser.h"
@@ -29,10 +29,8 @@ bool ReadColor(const json& value, const std::string& field, const JsonObject& co
             bool ok = true;
             for (size_t i = 1, c = 0; i < text.size(); i += 2, ++c) {
                 const int hi = HexDigit(text[i]), lo = HexDigit(text[i + 1]);
-                if (hi < 0 || lo < 0)
-                    ok = false;
-                else
-                    channels[c] = static_cast<float>(hi * 16 + lo) / 255.0f;
+                if (hi < 0 || lo < 0) ok = false;
+                else channels[c] = static_cast<float>(hi * 16 + lo) / 255.0f;
             }
             if (ok) {
                 out = engine::Color(channels[0], channels[1], channels[2], channels[3]);
@@ -54,8 +52,8 @@ bool ReadColor(const json& value, const std::string& field, const JsonObject& co
         out = engine::Color(channels[0], channels[1], channels[2], channels[3]);
         return true;
     }
-    context.Error(field,
-                  fmt::format("expected a colour such as \"#E04040\" or [0.9, 0.25, 0.25], found {}", JsonPreview(value)));
+    context.Error(
+        field, fmt::format("expected a colour such as \"#E04040\" or [0.9, 0.25, 0.25], found {}", JsonPreview(value)));
     return false;
 }
 

@@ -1,11 +1,11 @@
 #include "framework/level/assets/JsonReader.h"
 
-#include <fmt/format.h>
-
+#include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <algorithm>
 #include <limits>
+
+#include <fmt/format.h>
 
 #include "engine/core/Log.h"
 #include "framework/level/assets/AssetLimits.h"
@@ -66,7 +66,8 @@ std::string JsonPreview(const json& value) {
 std::optional<json> ParseJsonText(std::string_view text, std::string_view file, AssetMessages& messages) {
     // Bounded before parsing: the parser and the values it builds handle nesting by recursion.
     if (NestingDepth(text, AssetLimits::kNestingDepth) > AssetLimits::kNestingDepth) {
-        messages.Error(file, "", fmt::format("lists and objects are nested more than {} deep", AssetLimits::kNestingDepth));
+        messages.Error(file, "",
+                       fmt::format("lists and objects are nested more than {} deep", AssetLimits::kNestingDepth));
         return std::nullopt;
     }
     try {
@@ -204,7 +205,8 @@ bool JsonObject::ReadStringList(std::string_view key, std::vector<std::string>& 
     for (size_t i = 0; i < v->size(); ++i) {
         const json& item = (*v)[i];
         if (!item.is_string()) {
-            Error(fmt::format("{}[{}]", FieldName(key), i), fmt::format("expected a string, found {}", JsonPreview(item)));
+            Error(fmt::format("{}[{}]", FieldName(key), i),
+                  fmt::format("expected a string, found {}", JsonPreview(item)));
             ok = false;
             continue;
         }

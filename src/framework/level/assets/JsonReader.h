@@ -2,13 +2,13 @@
 // Reading authored JSON without ever throwing: every problem becomes a message that names the file,
 // the field and the reason ("levels/Level2.json: parts[0].width: expected an integer"), logged at
 // once through the engine log and counted so the loader can skip a broken asset.
-#include <nlohmann/json.hpp>
-
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/tween/Ease.h"
 

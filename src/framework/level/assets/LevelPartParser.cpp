@@ -1,15 +1,15 @@
 #include "framework/level/assets/LevelPartParser.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cctype>
 #include <optional>
 
-#include "framework/utils/Direction4.h"
+#include <fmt/format.h>
+
 #include "framework/grid/GridMethods.h"
 #include "framework/level/assets/AssetDatabase.h"
 #include "framework/level/assets/BoardCheck.h"
+#include "framework/utils/Direction4.h"
 
 namespace _LMR {
 
@@ -51,7 +51,8 @@ std::optional<Rows> ReadGridRows(JsonObject& layer) {
     for (size_t r = 0; r < grid->size(); ++r) {
         const json& row = (*grid)[r];
         if (!row.is_string()) {
-            layer.Error(fmt::format("{}, row {}", field, r), fmt::format("expected a text row, found {}", JsonPreview(row)));
+            layer.Error(fmt::format("{}, row {}", field, r),
+                        fmt::format("expected a text row, found {}", JsonPreview(row)));
             ok = false;
             continue;
         }
@@ -118,7 +119,8 @@ bool ReadGroup(const json& value, const std::string& field, const JsonObject& co
     }
     bool ok = true;
     for (const std::string& code : codes) {
-        const GridEntityType* type = ResolveCode(code, [&] { return field; }, context, database, false, ok);
+        const GridEntityType* type = ResolveCode(
+            code, [&] { return field; }, context, database, false, ok);
         if (type != nullptr) out.entityTypes.push_back(type);
     }
     return ok;
@@ -197,8 +199,8 @@ void ReadContents(JsonObject& layer, int width, int height, const AssetDatabase&
         if (groups != nullptr) {
             const std::string groupsField = entry.FieldName("groups");
             if (!groups->is_array()) {
-                entry.Error(groupsField,
-                            fmt::format("expected a list of groups such as [\"R G B\"], found {}", JsonPreview(*groups)));
+                entry.Error(groupsField, fmt::format("expected a list of groups such as [\"R G B\"], found {}",
+                                                     JsonPreview(*groups)));
                 ok = false;
             } else if (groups->size() > static_cast<size_t>(AssetLimits::kGroupsPerPipe)) {
                 entry.Error(groupsField, fmt::format("{} groups, more than the limit of {}", groups->size(),
@@ -291,12 +293,12 @@ void CheckContents(const JsonObject& part, const std::vector<ParsedLayer>& layer
                 hasPipe = true;
                 if (allGroups == 0) {
                     part.Error(cellField(), fmt::format("pipe '{}' has no contents; list its groups in the contents of "
-                                                      "any layer at {}",
-                                                      type->code, where()));
+                                                        "any layer at {}",
+                                                        type->code, where()));
                 }
                 if (base.direction == Int2{0, 0}) {
                     part.Error(cellField(), fmt::format("pipe '{}' has no direction; give one in {}.contents at {}",
-                                                      type->code, layers[0].field, where()));
+                                                        type->code, layers[0].field, where()));
                 } else if (!GridMethods::IsValidPosition(gridPosition + base.direction, width, height)) {
                     part.Warning(cellField(),
                                  fmt::format("pipe '{}' faces off the board and can never release", type->code));
@@ -343,8 +345,9 @@ bool BuildPalette(JsonObject& part, const std::vector<GridLevelPartLayer>& store
         if (!part.ReadStringList("palette", codes)) return false;
         bool ok = true;
         for (size_t i = 0; i < codes.size(); ++i) {
-            const GridEntityType* type =
-                ResolveCode(codes[i], [&] { return fmt::format("{}[{}]", part.FieldName("palette"), i); }, part, database, false, ok);
+            const GridEntityType* type = ResolveCode(
+                codes[i], [&] { return fmt::format("{}[{}]", part.FieldName("palette"), i); }, part, database, false,
+                ok);
             if (type != nullptr) palette.push_back(type);
         }
         if (!ok) return false;
@@ -505,9 +508,11 @@ std::unique_ptr<GridLevelPartData> ParseGridLevelPart(JsonObject& part, std::str
             BuildPalette(part, data->levelLayers, database, data->gridEntityTypeArray)) {
             // Only types in the palette spawn on the board; boxes and pipes hand out any type.
             const auto& palette = data->gridEntityTypeArray;
-            const EntityRoleOf& roleOf = database.entityRoleOf ? database.entityRoleOf : EntityRoleOf(DefaultEntityRole);
+            const EntityRoleOf& roleOf =
+                database.entityRoleOf ? database.entityRoleOf : EntityRoleOf(DefaultEntityRole);
             CheckBoardCanEnd(part, *data, [&](const GridEntityType& type, bool onBoard) {
-                if (onBoard && std::find(palette.begin(), palette.end(), &type) == palette.end()) return EntityRole::None;
+                if (onBoard && std::find(palette.begin(), palette.end(), &type) == palette.end())
+                    return EntityRole::None;
                 return roleOf(type);
             });
         }

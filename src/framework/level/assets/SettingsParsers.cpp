@@ -1,8 +1,8 @@
 #include "framework/level/assets/SettingsParsers.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
+
+#include <fmt/format.h>
 
 namespace _LMR {
 
