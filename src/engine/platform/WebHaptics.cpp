@@ -21,8 +21,10 @@ void Buzz(Rumble rumble) {
 }  // namespace
 
 std::unique_ptr<WebHaptics> WebHaptics::Open() {
-    const int available =
-        EM_ASM_INT({ return typeof navigator != = 'undefined' && typeof navigator.vibrate == = 'function' ? 1 : 0; });
+    // The braces hold JavaScript, which the formatter would break.
+    // clang-format off
+    const int available = EM_ASM_INT({ return typeof navigator !== 'undefined' && typeof navigator.vibrate === 'function' ? 1 : 0; });
+    // clang-format on
     if (!available) return nullptr;
     return std::unique_ptr<WebHaptics>(new WebHaptics());
 }
