@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/pool/ObjectPool.h"
@@ -829,6 +831,85 @@ TEST_F(AssetLoaderTest, AnAssetNameIsLoadedOnlyOnce) {
     EXPECT_EQ(again.loaded, 0);
     EXPECT_TRUE(log.Contains(LogLevel::Error,
                              "levels/Good.json: an asset named 'Good' is already loaded from levels/Good.json"));
+}
+
+// Levels are parsed several at a time; what they log must still read file by file, in file order,
+// and each broken level be named, whichever finished first.
+TEST_F(AssetLoaderTest, ManyLevelsLoadTogetherAndReportFileByFileInOrder) {
+    constexpr int kLevels = 60;
+    Files files = WithTypes({});
+    std::vector<std::string> expected;
+    std::vector<std::string> skipped;
+    std::string list;
+    for (int i = 0; i < kLevels; ++i) {
+        const std::string name = fmt::format("L{:02}", i);
+        const std::string file = "levels/" + name + ".json";
+        list += fmt::format("{}\"{}\"", i ? ", " : "", name);
+        switch (i % 4) {
+            case 0:  // a good level, with a large board so the parse takes a while
+                files[file] = fmt::format(R"({{ "seed": {}, "parts": [ {{ "layers": [ {{ "grid": [{}] }} ] }} ] }})", i,
+                                          i % 8 ? R"("R B G", "G B R", "B R G")" : R"("R B G R B G R B G")");
+                break;
+            case 1:  // an unknown code (an error) and a misspelt field (a warning) in one file
+                files[file] = R"({ "sead": 1, "parts": [ { "layers": [ { "grid": ["R Q"] } ] } ] })";
+                expected.push_back("E " + file + ": parts[0].layers[0].grid, row 0, column 1: unknown type code 'Q'");
+                expected.push_back("W " + file + ": sead: unknown field, ignored");
+                skipped.push_back(file);
+                break;
+            case 2:  // plays, with a warning
+                files[file] = fmt::format(
+                    R"({{ "seed": {}, "tier": "x", "colour": 1, "parts": [ {{ "layers": [ {{ "grid": ["R B G"] }} ] }} ] }})",
+                    i);
+                expected.push_back("W " + file + ": colour: unknown field, ignored");
+                break;
+            default:  // not JSON at all
+                files[file] = "{ \"parts\": [ ";
+                expected.push_back("E " + file + ": bad JSON");
+                skipped.push_back(file);
+                break;
+        }
+    }
+    files["containers/main.json"] = "{ \"levels\": [" + list + "] }";
+
+    auto load = [&](AssetDatabase& database) {
+        MemoryAssetSource source;
+        for (const auto& [path, text] : files) source.Add(path, text);
+        return AssetLoader::LoadAll(source, database);
+    };
+    const AssetLoadReport report = load(*db);
+
+    std::vector<std::string> levelLines;
+    for (const auto& line : log.Lines()) {
+        if (line.text.rfind("levels/", 0) != 0) continue;
+        std::string text = line.text;
+        if (const size_t json = text.find(": bad JSON"); json != std::string::npos) text.resize(json + 10);
+        levelLines.push_back((line.level == LogLevel::Error ? "E " : "W ") + text);
+    }
+    EXPECT_EQ(levelLines, expected);
+    EXPECT_EQ(report.skippedFiles, skipped);
+    EXPECT_EQ(report.loaded, static_cast<int>(files.size() - skipped.size()));
+
+    const LevelDataContainer* main = db->FindContainer("main");
+    ASSERT_NE(main, nullptr);
+    ASSERT_EQ(main->levels.size(), static_cast<size_t>(kLevels / 2)) << "the levels that loaded, in the list's order";
+    for (size_t k = 0; k < main->levels.size(); ++k) {
+        const int i = static_cast<int>(k) * 2;
+        const auto* level = dynamic_cast<const GridLevelData*>(main->levels[k]);
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(level->Name(), fmt::format("L{:02}", i));
+        EXPECT_EQ(level->seed, i);
+        ASSERT_EQ(level->LevelParts().size(), 1u);
+        const auto* part = dynamic_cast<const GridLevelPartData*>(level->LevelParts()[0]);
+        ASSERT_NE(part, nullptr) << "its inline part is kept with it";
+        EXPECT_EQ(part->InitialEntitySpawnData().size(), i % 4 == 0 ? 9u : 3u) << level->Name();
+    }
+
+    const std::vector<engine::LogLine> first = log.Lines();
+    log.Clear();
+    AssetDatabase again;
+    load(again);
+    ASSERT_EQ(log.Lines().size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(log.Lines()[i].text, first[i].text) << "line " << i;
 }
 
 // ---- The game's own assets -------------------------------------------------------------------

@@ -1,6 +1,11 @@
 #include "framework/level/assets/AssetLoader.h"
 
+#include <algorithm>
+#include <atomic>
 #include <exception>
+#include <functional>
+#include <system_error>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -30,6 +35,51 @@ bool IsPlainName(std::string_view name) {
            name.find('\0') == std::string_view::npos;
 }
 
+using InlineParts = std::vector<std::unique_ptr<GridLevelPartData>>;
+
+// Runs work(i) once for every i below count, on the calling thread and up to a few helper threads
+// when there is enough to share. Where no thread can be started (a browser without threads, a
+// process at its limit) the calling thread does it all. work must not throw.
+void ForEachIndex(size_t count, const std::function<void(size_t)>& work) {
+    std::atomic<size_t> next{0};
+    auto drain = [&] {
+        for (size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1)) work(i);
+    };
+    std::vector<std::thread> helpers;
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    // A thread costs tens of microseconds to start: one for every dozen files, three at most.
+    constexpr size_t kFilesPerThread = 12;
+    constexpr size_t kMostHelpers = 3;
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t wanted = std::min({kMostHelpers, cores - 1, count / kFilesPerThread});
+    try {
+        helpers.reserve(wanted);
+        for (size_t i = 0; i < wanted; ++i) helpers.emplace_back(drain);
+    } catch (const std::exception&) {
+        // fewer helpers: the others share the work
+    }
+#endif
+    drain();
+    for (std::thread& helper : helpers) helper.join();
+}
+
+// One file as its parse left it: the asset (or nothing), its messages, held until the files
+// before it have logged theirs, and the parts a level wrote inline.
+template <typename T>
+struct ParsedFile {
+    std::string path;
+    std::string file;
+    std::string name;
+    std::unique_ptr<T> asset;
+    AssetMessages messages{AssetMessages::Held::Yes};
+    InlineParts inlineParts;
+    bool failedUnreported = false;
+};
+
+// Files of a folder parsed at once on several threads: their parse reads only folders loaded
+// before (entity types, randomizers, parts), never each other.
+enum class Order { OneByOne, AllAtOnce };
+
 class Loader {
 public:
     Loader(const AssetSource& source, AssetDatabase& database) : _source(source), _db(database) {}
@@ -40,82 +90,113 @@ public:
             return Finish();
         }
         Load(
-            AssetLoader::kEntityTypes, _db.entityTypes,
-            [&](JsonObject& json, std::string name) { return ParseGridEntityType(json, std::move(name), _db); },
-            [&](GridEntityType& type) { _db.entityTypesByCode.emplace(type.code, &type); });
-        Load(AssetLoader::kRandomizers, _db.randomizers,
-             [](JsonObject& json, std::string name) { return ParseLevelDataRandomizer(json, std::move(name)); });
-        Load(AssetLoader::kGameSettings, _db.gameSettings,
-             [](JsonObject& json, std::string name) { return ParseGameSettings(json, std::move(name)); });
-        Load(AssetLoader::kNotificationSettings, _db.notificationSettings,
-             [](JsonObject& json, std::string name) { return ParseNotificationSettings(json, std::move(name)); });
-        Load(AssetLoader::kParts, _db.levelParts,
-             [&](JsonObject& json, std::string name) { return ParseGridLevelPart(json, std::move(name), _db); });
+            AssetLoader::kEntityTypes, _db.entityTypes, Order::OneByOne,
+            [&](JsonObject& json, std::string name, InlineParts&) {
+                return ParseGridEntityType(json, std::move(name), _db);
+            },
+            [&](GridEntityType& type, InlineParts&) { _db.entityTypesByCode.emplace(type.code, &type); });
+        Load(AssetLoader::kRandomizers, _db.randomizers, Order::OneByOne,
+             [](JsonObject& json, std::string name, InlineParts&) {
+                 return ParseLevelDataRandomizer(json, std::move(name));
+             });
+        Load(AssetLoader::kGameSettings, _db.gameSettings, Order::OneByOne,
+             [](JsonObject& json, std::string name, InlineParts&) { return ParseGameSettings(json, std::move(name)); });
+        Load(AssetLoader::kNotificationSettings, _db.notificationSettings, Order::OneByOne,
+             [](JsonObject& json, std::string name, InlineParts&) {
+                 return ParseNotificationSettings(json, std::move(name));
+             });
+        Load(AssetLoader::kParts, _db.levelParts, Order::AllAtOnce,
+             [&](JsonObject& json, std::string name, InlineParts&) {
+                 return ParseGridLevelPart(json, std::move(name), _db);
+             });
         Load(
-            AssetLoader::kLevels, _db.levels,
-            [&](JsonObject& json, std::string name) { return ParseLevel(json, std::move(name)); },
-            [&](GridLevelData&) {
-                for (auto& part : _pendingInlineParts) _db.inlineLevelParts.push_back(std::move(part));
+            AssetLoader::kLevels, _db.levels, Order::AllAtOnce,
+            [&](JsonObject& json, std::string name, InlineParts& inlineParts) {
+                return ParseLevel(json, std::move(name), inlineParts);
+            },
+            [&](GridLevelData&, InlineParts& inlineParts) {
+                for (auto& part : inlineParts) _db.inlineLevelParts.push_back(std::move(part));
             });
-        Load(AssetLoader::kContainers, _db.containers,
-             [&](JsonObject& json, std::string name) { return ParseContainer(json, std::move(name)); });
-        Load(AssetLoader::kProceduralFlows, _db.proceduralFlows,
-             [&](JsonObject& json, std::string name) { return ParseFlow(json, std::move(name)); });
+        Load(AssetLoader::kContainers, _db.containers, Order::OneByOne,
+             [&](JsonObject& json, std::string name, InlineParts&) { return ParseContainer(json, std::move(name)); });
+        Load(AssetLoader::kProceduralFlows, _db.proceduralFlows, Order::OneByOne,
+             [&](JsonObject& json, std::string name, InlineParts&) { return ParseFlow(json, std::move(name)); });
         return Finish();
     }
 
 private:
-    template <typename T, typename Parse, typename OnAdded = void (*)(T&)>
+    // Parses every file of the folder and adds each that loads, in file order. Each file's messages
+    // are logged in that order too, whichever thread parsed it, so the log reads the same every run.
+    template <typename T, typename Parse, typename OnAdded = void (*)(T&, InlineParts&)>
     void Load(
-        const char* folder, AssetTable<T>& table, Parse parse, OnAdded onAdded = [](T&) {}) {
-        for (const std::string& fileName : _source.ListJsonFiles(folder)) {
-            const std::string path = fmt::format("{}/{}", folder, fileName);
-            const std::string file = _source.DisplayName(path);
-            const std::string name = StemOf(fileName);
-            std::unique_ptr<T> asset;
-            try {
-                asset = ParseFile<T>(path, file, name, parse);
-            } catch (const std::exception& e) {
-                _messages.Error(file, "", fmt::format("could not be loaded: {}", e.what()));
-                asset.reset();
-            } catch (...) {
-                _messages.Error(file, "", "could not be loaded");
-                asset.reset();
-            }
-            if (asset != nullptr && table.Contains(name)) {
-                const std::string* other = table.FileOf(name);
-                _messages.Error(
-                    file, "", fmt::format("an asset named '{}' is already loaded from {}", name, other ? *other : "?"));
-                asset.reset();
-            }
-            if (asset == nullptr) {
-                _report.skippedFiles.push_back(file);
-                continue;
-            }
-            onAdded(table.Add(std::move(asset), file));
-            ++_report.loaded;
+        const char* folder, AssetTable<T>& table, Order order, Parse parse, OnAdded onAdded = [](T&, InlineParts&) {}) {
+        const std::vector<std::string> fileNames = _source.ListJsonFiles(folder);
+        std::vector<ParsedFile<T>> files(fileNames.size());
+        for (size_t i = 0; i < files.size(); ++i) {
+            files[i].path = fmt::format("{}/{}", folder, fileNames[i]);
+            files[i].file = _source.DisplayName(files[i].path);
+            files[i].name = StemOf(fileNames[i]);
+        }
+        auto parseOne = [&](size_t i) { ParseFile(files[i], parse); };
+        if (order == Order::AllAtOnce) ForEachIndex(files.size(), parseOne);
+        for (size_t i = 0; i < files.size(); ++i) {
+            if (order == Order::OneByOne) parseOne(i);
+            Add(files[i], table, onAdded);
         }
     }
 
+    template <typename T, typename OnAdded>
+    void Add(ParsedFile<T>& parsed, AssetTable<T>& table, OnAdded& onAdded) {
+        parsed.messages.ReleaseInto(_messages);
+        if (parsed.failedUnreported) _messages.Error(parsed.file, "", "could not be loaded");
+        std::unique_ptr<T> asset = std::move(parsed.asset);
+        if (asset != nullptr && table.Contains(parsed.name)) {
+            const std::string* other = table.FileOf(parsed.name);
+            _messages.Error(
+                parsed.file, "",
+                fmt::format("an asset named '{}' is already loaded from {}", parsed.name, other ? *other : "?"));
+            asset.reset();
+        }
+        if (asset == nullptr) {
+            _report.skippedFiles.push_back(parsed.file);
+            return;
+        }
+        onAdded(table.Add(std::move(asset), parsed.file), parsed.inlineParts);
+        ++_report.loaded;
+    }
+
+    // Reads and parses one file into parsed, its messages held there. Safe to run for several
+    // files at once: it reads only the source and the folders loaded before. Throws nothing.
     template <typename T, typename Parse>
-    std::unique_ptr<T> ParseFile(const std::string& path, const std::string& file, const std::string& name,
-                                 Parse& parse) {
-        _pendingInlineParts.clear();
-        std::string whyNot;
-        std::optional<std::string> text = _source.ReadText(path, whyNot);
-        if (!text) {
-            _messages.Error(file, "", whyNot);
-            return nullptr;
+    void ParseFile(ParsedFile<T>& parsed, Parse& parse) noexcept {
+        AssetMessages& messages = parsed.messages;
+        try {
+            try {
+                std::string whyNot;
+                std::optional<std::string> text = _source.ReadText(parsed.path, whyNot);
+                if (!text) {
+                    messages.Error(parsed.file, "", whyNot);
+                    return;
+                }
+                std::optional<nlohmann::json> root = ParseJsonText(*text, parsed.file, messages);
+                if (!root) return;
+                JsonObject object(*root, parsed.file, "", messages);
+                if (!object.IsObject()) return;
+                parsed.asset = parse(object, parsed.name, parsed.inlineParts);
+            } catch (const std::exception& e) {
+                parsed.asset.reset();
+                messages.Error(parsed.file, "", fmt::format("could not be loaded: {}", e.what()));
+            }
+        } catch (...) {
+            // not even the message could be made: the loop reports the file when it adds it
+            parsed.asset.reset();
+            parsed.failedUnreported = true;
         }
-        std::optional<nlohmann::json> root = ParseJsonText(*text, file, _messages);
-        if (!root) return nullptr;
-        JsonObject object(*root, file, "", _messages);
-        if (!object.IsObject()) return nullptr;
-        return parse(object, name);
     }
 
-    std::unique_ptr<GridLevelData> ParseLevel(JsonObject& json, std::string name) {
-        const int errorsBefore = _messages.Errors();
+    std::unique_ptr<GridLevelData> ParseLevel(JsonObject& json, std::string name, InlineParts& inlineParts) {
+        AssetMessages& messages = json.Messages();
+        const int errorsBefore = messages.Errors();
         auto level = std::make_unique<GridLevelData>(name);
         json.ReadInt("seed", level->seed);
         json.ReadBool("isHardLevel", level->isHardLevel);
@@ -144,12 +225,12 @@ private:
                     }
                     continue;
                 }
-                JsonObject partObject(entry, json.File(), field, _messages);
+                JsonObject partObject(entry, json.File(), field, messages);
                 if (!partObject.IsObject()) continue;
                 if (auto part = ParseGridLevelPart(partObject, fmt::format("{}[{}]", name, i), _db)) {
                     level->levelParts.push_back(part.get());
                     spawns += CountSpawns(*part);
-                    _pendingInlineParts.push_back(std::move(part));
+                    inlineParts.push_back(std::move(part));
                 }
             }
         }
@@ -160,7 +241,7 @@ private:
                                    spawns, AssetLimits::kCharactersPerLevel));
         }
         json.WarnAboutUnknownFields();
-        if (_messages.Errors() != errorsBefore) return nullptr;
+        if (messages.Errors() != errorsBefore) return nullptr;
         return level;
     }
 
@@ -200,8 +281,9 @@ private:
     // Returns false when the list itself is malformed.
     bool ReadLevelList(JsonObject& json, std::vector<const LevelData*>& out, bool required) {
         std::vector<std::string> references;
-        const int errorsBefore = _messages.Errors();
-        if (!json.ReadStringList("levels", references, required)) return _messages.Errors() == errorsBefore;
+        const AssetMessages& messages = json.Messages();
+        const int errorsBefore = messages.Errors();
+        if (!json.ReadStringList("levels", references, required)) return messages.Errors() == errorsBefore;
         for (size_t i = 0; i < references.size(); ++i) {
             const std::string field = fmt::format("levels[{}]", i);
             const std::string stem = StemOf(references[i]);
@@ -230,9 +312,9 @@ private:
 
     std::unique_ptr<ProceduralLevelFlow> ParseFlow(JsonObject& json, std::string name) {
         auto flow = std::make_unique<ProceduralLevelFlow>(std::move(name));
-        const int errorsBefore = _messages.Errors();
+        const int errorsBefore = json.Messages().Errors();
         flow->randomizer = ReadRandomizer(json);
-        const bool randomizerOk = _messages.Errors() == errorsBefore;
+        const bool randomizerOk = json.Messages().Errors() == errorsBefore;
         const bool listOk = ReadLevelList(json, flow->levelData, false);
         json.WarnAboutUnknownFields();
         if (!listOk || !randomizerOk) return nullptr;
@@ -254,8 +336,6 @@ private:
     AssetDatabase& _db;
     AssetMessages _messages;
     AssetLoadReport _report;
-    // Parts written inside the level file being parsed; kept only when that level loads.
-    std::vector<std::unique_ptr<GridLevelPartData>> _pendingInlineParts;
 };
 
 }  // namespace

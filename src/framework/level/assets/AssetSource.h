@@ -18,7 +18,8 @@ public:
     virtual bool RootExists() const = 0;
     // The names of the .json files directly inside folder, sorted; empty when the folder is absent.
     virtual std::vector<std::string> ListJsonFiles(std::string_view folder) const = 0;
-    // The whole text of the file, or nullopt with the reason in whyNot.
+    // The whole text of the file, or nullopt with the reason in whyNot. The loader reads several
+    // files at once, so this is called from more than one thread.
     virtual std::optional<std::string> ReadText(std::string_view relativePath, std::string& whyNot) const = 0;
     // How messages name the file at relativePath: the path itself, unless the source maps it from
     // elsewhere (a level file given on the command line is named by its real path).

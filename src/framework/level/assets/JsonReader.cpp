@@ -21,12 +21,28 @@ std::string AssetMessages::Format(std::string_view file, std::string_view field,
 
 void AssetMessages::Error(std::string_view file, std::string_view field, std::string_view reason) {
     ++_errors;
-    engine::Log::Error(Format(file, field, reason));
+    Add(engine::LogLevel::Error, Format(file, field, reason));
 }
 
 void AssetMessages::Warning(std::string_view file, std::string_view field, std::string_view reason) {
     ++_warnings;
-    engine::Log::Warning(Format(file, field, reason));
+    Add(engine::LogLevel::Warning, Format(file, field, reason));
+}
+
+void AssetMessages::Add(engine::LogLevel level, std::string line) {
+    if (_held) {
+        _lines.push_back({level, std::move(line)});
+    } else {
+        engine::Log::Write(level, line);
+    }
+}
+
+void AssetMessages::ReleaseInto(AssetMessages& other) {
+    for (engine::LogLine& line : _lines) other.Add(line.level, std::move(line.text));
+    _lines.clear();
+    other._errors += _errors;
+    other._warnings += _warnings;
+    _errors = _warnings = 0;
 }
 
 namespace {

@@ -10,22 +10,36 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/tween/Ease.h"
 
 namespace _LMR {
 
 class AssetMessages {
 public:
+    AssetMessages() = default;
+    // Held messages are kept instead of logged, until ReleaseInto: a file parsed on a worker thread
+    // keeps its messages so the loader can log every file's in file order.
+    enum class Held { Yes };
+    explicit AssetMessages(Held) : _held(true) {}
+
     void Error(std::string_view file, std::string_view field, std::string_view reason);
     void Warning(std::string_view file, std::string_view field, std::string_view reason);
     int Errors() const { return _errors; }
     int Warnings() const { return _warnings; }
 
+    // Passes the held lines on to other, in the order they came, with their counts.
+    void ReleaseInto(AssetMessages& other);
+
     static std::string Format(std::string_view file, std::string_view field, std::string_view reason);
 
 private:
+    void Add(engine::LogLevel level, std::string line);
+
     int _errors = 0;
     int _warnings = 0;
+    bool _held = false;
+    std::vector<engine::LogLine> _lines;
 };
 
 // Parses a whole file. Bad JSON is reported with nlohmann's position (line and column).
