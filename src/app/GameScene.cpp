@@ -51,6 +51,7 @@
 #include "framework/level/assets/AssetDatabase.h"
 #include "framework/level/assets/AssetLoader.h"
 #include "framework/level/assets/AssetSource.h"
+#include "framework/level/assets/UiLayoutParser.h"
 #include "framework/ui/CallbackButtons.h"
 #include "framework/ui/LevelNumberUI.h"
 #include "framework/ui/StartPlayingButton.h"
@@ -260,8 +261,13 @@ bool GameScene::Build(const GameSceneOptions& options, Clock& clock, std::string
     BuildSound();
     BuildHints();
     if (options.withInterface) {
-        _ui = std::make_unique<_LMR::GameUi>(_LMR::BuildGameUi(*_scene));
-        const _LMR::HomeUi home = _LMR::BuildHomeUi(*_scene, *_ui, _assets->FindContainer("main"));
+        _LMR::AssetMessages messages;
+        for (const char* page : _LMR::UiPages::kAll)
+            if (auto layout = _LMR::UiLayoutParser::Load(source, page, messages))
+                _uiLayouts.push_back(std::move(layout));
+        const _LMR::UiLayout layout = InterfaceLayout();
+        _ui = std::make_unique<_LMR::GameUi>(_LMR::BuildGameUi(*_scene, layout));
+        const _LMR::HomeUi home = _LMR::BuildHomeUi(*_scene, *_ui, _assets->FindContainer("main"), layout);
         BuildRewardPicture();
         BuildRewards();
         ConnectHintButton();
@@ -520,13 +526,23 @@ void GameScene::BuildRewards() {
         _rewardSettings.push_back(_LMR::FlyingObjSpawnTweenSettingsLoader::Load(source, name));
     _LMR::RewardSettings rewards{_rewardSettings[0].get(), _rewardSettings[1].get(), _rewardSettings[2].get()};
     _coinPrefab = std::make_unique<Prefab>(_LMR::MakeRewardCoinPrefab());
-    _LMR::MoneyCounterUi money = _LMR::BuildMoneyCounter(*_scene, *_ui, _coinPrefab.get(), rewards);
+    _LMR::MoneyCounterUi money = _LMR::BuildMoneyCounter(*_scene, *_ui, _coinPrefab.get(), rewards, InterfaceLayout());
     auto* payer = _managers->AddComponent<StackRewards>();
     payer->spawner = money.spawner;
     payer->counter = money.controller;
     if (auto* hints = _managers->GetComponent<StackHints>()) hints->moneyCounter = money.controller;
     _managers->AddComponent<StackHomePlay>();
     _managers->AddComponent<_LMR::LevelCompletion>();
+}
+
+_LMR::UiLayout GameScene::InterfaceLayout() const {
+    _LMR::UiLayout layout;
+    layout.pageLayout = [this](std::string_view page) -> const _LMR::UiPageLayout* {
+        for (const auto& l : _uiLayouts)
+            if (l->Name() == page) return l.get();
+        return nullptr;
+    };
+    return layout;
 }
 
 void GameScene::FrameBoardBetweenTheBars(const std::vector<RectTransform*>& homeTop,

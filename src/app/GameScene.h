@@ -23,6 +23,8 @@ class AssetDatabase;
 class LevelData;
 class LevelLoader;
 struct GameUi;
+struct UiLayout;
+class UiPageLayout;
 class FlyingObjSpawnTweenSettings;
 }  // namespace _LMR
 class StackGridLevelController;
@@ -79,6 +81,8 @@ private:
     void ConnectHintButton();
     void BuildRewardPicture();
     void BuildRewards();
+    // The interface's values, with the pages' geometry from assets/ui/.
+    _LMR::UiLayout InterfaceLayout() const;
     // The board is framed in the band the interface's bars leave free.
     void FrameBoardBetweenTheBars(const std::vector<engine::RectTransform*>& homeTop,
                                   const std::vector<engine::RectTransform*>& homeBottom);
@@ -91,6 +95,7 @@ private:
     std::unique_ptr<_LMR::GameUi> _ui;
     BoardBand _band;
     std::vector<std::unique_ptr<_LMR::FlyingObjSpawnTweenSettings>> _rewardSettings;
+    std::vector<std::unique_ptr<_LMR::UiPageLayout>> _uiLayouts;
     std::unique_ptr<engine::Prefab> _coinPrefab;
     std::unique_ptr<ProceduralLevels> _procedural;
     SceneValues _values;

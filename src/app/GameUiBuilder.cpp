@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "app/UiPageRects.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/tween/TweenAnimation.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiObjects.h"
+#include "framework/data/UiPageLayout.h"
 #include "framework/ui/ButtonWithText.h"
 #include "framework/ui/CallbackButtons.h"
 #include "framework/ui/CenteredRowLayout.h"
@@ -61,9 +63,19 @@ public:
     GameUi Build();
 
 private:
+    // Elements made from here on take their geometry from this page's layout file, if any.
+    void BeginPage(const char* page) {
+        _rects.Finish();
+        _rects = UiPageRects(_layout.pageLayout ? _layout.pageLayout(page) : nullptr);
+    }
+    // A child where the page's layout puts the element of that name, or else at builtIn.
+    RectTransform* Element(const std::string& name, engine::Transform& parent, const UiRect& builtIn) {
+        const UiRect r = _rects.Resolve(name, builtIn);
+        return engine::CreateUiObject(_scene, name, &parent, r.anchorMin, r.anchorMax, r.pivot, r.position, r.size);
+    }
     // A child placed by one anchor point (anchor and pivot alike) at an offset, with a fixed size.
     RectTransform* Place(const std::string& name, engine::Transform& parent, Vec2 anchor, Vec2 position, Vec2 size) {
-        return engine::CreateUiObject(_scene, name, &parent, anchor, anchor, anchor, position, size);
+        return Element(name, parent, UiRect::At(anchor, position, size));
     }
     RectTransform* Stretch(const std::string& name, engine::Transform& parent) {
         return engine::CreateStretchedUiObject(_scene, name, &parent);
@@ -141,6 +153,7 @@ private:
     engine::Scene& _scene;
     const UiLayout& _layout;
     const UiColors& _colors;
+    UiPageRects _rects;
 };
 
 GameUi Builder::Build() {
@@ -160,6 +173,8 @@ GameUi Builder::Build() {
     BuildInGamePage(ui, root);
     BuildEndWinPage(ui, root);
     BuildEndLosePage(ui, root);
+    _rects.Finish();
+    _rects = UiPageRects();
 
     ui.uiManager->SetGameStatePage(GameState::Home, ui.homePage);
     ui.uiManager->SetGameStatePage(GameState::InGame, ui.inGamePage);
@@ -170,6 +185,7 @@ GameUi Builder::Build() {
 
 void Builder::BuildInGamePage(GameUi& ui, engine::Transform& root) {
     ui.inGamePage = MakePage<UIPageFade>("InGamePage", root);
+    BeginPage(UiPages::kPlay);
     engine::Transform& page = ui.inGamePage->transform();
     ui.inGameScreenManager = page.gameObject().AddComponent<UIInGameScreenManager>();
     BuildTopBar(ui, page);
@@ -222,8 +238,9 @@ void Builder::BuildLevelParts(GameUi& ui, engine::Transform& page) {
 }
 
 void Builder::BuildHardLevelAnnouncer(GameUi& ui, engine::Transform& page) {
-    RectTransform* announcer = engine::CreateUiObject(_scene, "HardLevelAnnouncer", &page, Vec2(0.0f, 0.72f),
-                                                      Vec2(1.0f, 0.72f), kCenter, Vec2(0.0f), Vec2(0.0f, 220.0f));
+    RectTransform* announcer =
+        Element("HardLevelAnnouncer", page,
+                UiRect{Vec2(0.0f, 0.72f), Vec2(1.0f, 0.72f), kCenter, Vec2(0.0f), Vec2(0.0f, 220.0f)});
     ui.hardLevelAnnouncer = announcer->gameObject().AddComponent<HardLevelAnnouncerUI>();
     ui.hardLevelAnnouncer->appearDuration = _layout.hardLevelAppearDuration;
     ui.hardLevelAnnouncer->stayDuration = _layout.hardLevelStayDuration;
@@ -232,18 +249,20 @@ void Builder::BuildHardLevelAnnouncer(GameUi& ui, engine::Transform& page) {
     AddImage(*banner, _colors.warning, UiSprites::kPill, false);
     RectTransform* icon = Place("HardLevelIcon", banner->transform(), kLeft, Vec2(40.0f, 0.0f), Vec2(140.0f));
     AddImage(*icon, _colors.icon, UiSprites::kIconHardLevel, false)->SetPreserveAspect(true);
-    RectTransform* text = engine::CreateUiObject(_scene, "HardLevelText", &banner->transform(), Vec2(0.0f), Vec2(1.0f),
-                                                 kCenter, Vec2(80.0f, 0.0f), Vec2(-220.0f, 0.0f));
+    RectTransform* text = Element("HardLevelText", banner->transform(),
+                                  UiRect{Vec2(0.0f), Vec2(1.0f), kCenter, Vec2(80.0f, 0.0f), Vec2(-220.0f, 0.0f)});
     AddText(*text, "Hard level!", _layout.titleFontSize);
     ui.hardLevelAnnouncer->dataParent = banner;
 }
 
 // A teaching part's one-line hint, under the part dots (and the progression strip when shown).
 void Builder::BuildTutorialHint(GameUi& ui, engine::Transform& page) {
-    float y = -_layout.safeTop - TopBarHeight() - 24.0f - (_layout.levelPartDotSize + 32.0f) - 24.0f;
-    if (_layout.showProgressionStrip) y -= 120.0f + 60.0f + 24.0f;
+    const float y = -_layout.safeTop - TopBarHeight() - 24.0f - (_layout.levelPartDotSize + 32.0f) - 24.0f;
     const float width = _layout.referenceResolution.x - 2.0f * _layout.margin;
     RectTransform* holder = Place("TutorialHint", page, kTop, Vec2(0.0f, y), Vec2(width, 96.0f));
+    // The progression strip, when shown, stands between the dots and the hint.
+    if (_layout.showProgressionStrip)
+        holder->SetAnchoredPosition(holder->AnchoredPosition() - Vec2(0.0f, 120.0f + 60.0f + 24.0f));
     RectTransform* pill = Stretch("TutorialHintPill", holder->transform());
     AddImage(*pill, _colors.backing, UiSprites::kPill, false);
     ui.tutorialHintText = AddText(*Stretch("TutorialHintText", pill->transform()), "", _layout.bodyFontSize);
@@ -296,8 +315,8 @@ void Builder::BuildHints(GameUi& ui, engine::Transform& page) {
     ui.hintButton = rect->gameObject().AddComponent<engine::Button>();
     ui.hintButtonRect = rect;
     AddIcon(*rect, UiSprites::kIconHint, size * 0.2f);
-    RectTransform* badge = engine::CreateUiObject(_scene, "HintBadge", &rect->transform(), kBottom, kBottom, kCenter,
-                                                  Vec2(-size * 0.15f, 0.0f), Vec2(132.0f, 72.0f));
+    RectTransform* badge = Element("HintBadge", rect->transform(),
+                                   UiRect{kBottom, kBottom, kCenter, Vec2(-size * 0.15f, 0.0f), Vec2(132.0f, 72.0f)});
     AddImage(*badge, _colors.panel, UiSprites::kPill, false);
     RectTransform* coin = Place("HintBadgeCoin", badge->transform(), kLeft, Vec2(10.0f, 0.0f), Vec2(52.0f));
     AddImage(*coin, Color::White(), HomeSprites::kCoin, false)->SetPreserveAspect(true);
@@ -324,15 +343,15 @@ RectTransform* Builder::Backdrop(engine::Transform& parent) {
 }
 
 RectTransform* Builder::Panel(engine::Transform& parent, Vec2 anchor, Vec2 size) {
-    RectTransform* panel = engine::CreateUiObject(_scene, "Panel", &parent, anchor, anchor, kCenter, Vec2(0.0f), size);
+    RectTransform* panel = Element("Panel", parent, UiRect{anchor, anchor, kCenter, Vec2(0.0f), size});
     AddImage(*panel, _colors.panel, UiSprites::kRoundedPanel, true);
     return panel;
 }
 
 engine::Slider* Builder::MakeSlider(const std::string& name, engine::Transform& parent, Vec2 position, float width) {
-    const float height = _layout.iconButtonSize;
     const float handle = 72.0f;
-    RectTransform* rect = Place(name, parent, kRight, position, Vec2(width, height));
+    RectTransform* rect = Place(name, parent, kRight, position, Vec2(width, _layout.iconButtonSize));
+    const float height = rect->SizeDelta().y;  // the knob stays as tall as the handle
     AddImage(*rect, Color::Clear(), nullptr, true);  // the whole height takes the finger
     RectTransform* track = engine::CreateUiObject(_scene, name + "Track", &rect->transform(), Vec2(0.0f, 0.5f),
                                                   Vec2(1.0f, 0.5f), kCenter, Vec2(0.0f), Vec2(-handle, 24.0f));
@@ -355,6 +374,7 @@ engine::Slider* Builder::MakeSlider(const std::string& name, engine::Transform& 
 
 void Builder::BuildSettingsPopUp(GameUi& ui, engine::Transform& page) {
     RectTransform* popUp = Stretch("SettingsPopUp", page);
+    BeginPage(UiPages::kSettings);
     Backdrop(popUp->transform());
     const Vec2 panelSize(880.0f, 1040.0f);
     RectTransform* panel = Panel(popUp->transform(), kCenter, panelSize);
@@ -375,22 +395,21 @@ void Builder::BuildSettingsPopUp(GameUi& ui, engine::Transform& page) {
     auto rowY = [&](int row) { return -300.0f - row * 200.0f; };
     auto rowAnchor = [&](int row) { return Vec2(0.0f, 1.0f + rowY(row) / panelSize.y); };
 
-    RectTransform* musicRow = engine::CreateUiObject(_scene, "MusicRow", &p, rowAnchor(0), Vec2(1.0f, rowAnchor(0).y),
-                                                     kCenter, Vec2(0.0f), Vec2(0.0f, _layout.iconButtonSize));
+    auto row = [&](const char* name, int index) {
+        const Vec2 left = rowAnchor(index), right(1.0f, left.y);
+        return Element(name, p, UiRect{left, right, kCenter, Vec2(0.0f), Vec2(0.0f, _layout.iconButtonSize)});
+    };
+    RectTransform* musicRow = row("MusicRow", 0);
     AddImage(*Place("MusicIcon", musicRow->transform(), kLeft, Vec2(rowLeft, 0.0f), Vec2(120.0f)), _colors.icon,
              UiSprites::kIconMusic, false);
     ui.musicSlider = MakeSlider("MusicSlider", musicRow->transform(), Vec2(controlRight, 0.0f), sliderWidth);
 
-    RectTransform* effectsRow =
-        engine::CreateUiObject(_scene, "EffectsRow", &p, rowAnchor(1), Vec2(1.0f, rowAnchor(1).y), kCenter, Vec2(0.0f),
-                               Vec2(0.0f, _layout.iconButtonSize));
+    RectTransform* effectsRow = row("EffectsRow", 1);
     AddImage(*Place("EffectsIcon", effectsRow->transform(), kLeft, Vec2(rowLeft, 0.0f), Vec2(120.0f)), _colors.icon,
              UiSprites::kIconSound, false);
     ui.effectsSlider = MakeSlider("EffectsSlider", effectsRow->transform(), Vec2(controlRight, 0.0f), sliderWidth);
 
-    RectTransform* hapticsRow =
-        engine::CreateUiObject(_scene, "HapticsRow", &p, rowAnchor(2), Vec2(1.0f, rowAnchor(2).y), kCenter, Vec2(0.0f),
-                               Vec2(0.0f, _layout.iconButtonSize));
+    RectTransform* hapticsRow = row("HapticsRow", 2);
     AddText(*Place("HapticsLabel", hapticsRow->transform(), kLeft, Vec2(rowLeft, 0.0f), Vec2(480.0f, 120.0f)),
             "Vibration", _layout.bodyFontSize, engine::TextAnchor::MiddleLeft);
     RectTransform* toggleRect =
@@ -425,6 +444,7 @@ void Builder::BuildSettingsPopUp(GameUi& ui, engine::Transform& page) {
 
 void Builder::BuildEndWinPage(GameUi& ui, engine::Transform& root) {
     ui.endWinPage = MakePage<UIPageFade>("EndWinPage", root);
+    BeginPage(UiPages::kEndWin);
     ui.endWinPage->SetDelayBeforeShowing(_layout.endPageDelayBeforeShowing);
     engine::Transform& page = ui.endWinPage->transform();
     Backdrop(page);
@@ -492,6 +512,7 @@ void Builder::BuildEndWinPage(GameUi& ui, engine::Transform& root) {
 
 void Builder::BuildEndLosePage(GameUi& ui, engine::Transform& root) {
     ui.endLosePage = MakePage<UIPageFade>("EndLosePage", root);
+    BeginPage(UiPages::kEndLose);
     ui.endLosePage->SetDelayBeforeShowing(_layout.endPageDelayBeforeShowing);
     engine::Transform& page = ui.endLosePage->transform();
     Backdrop(page);

@@ -1,5 +1,6 @@
 #pragma once
-// Builds the game's whole interface in code, from layout values: one canvas with the UI manager,
+// Builds the game's whole interface in code, from layout values (each element where its page's
+// layout file puts it, when UiLayout::pageLayout gives one): one canvas with the UI manager,
 // the page of each game state (home, play, level cleared, level failed) and their content, the
 // settings pop-up over the play page, and an event system for the fingers.
 //
@@ -13,7 +14,9 @@
 //
 // The home page is built empty (its content area is HomeContent): the home screen fills it.
 // Call before the scene begins; the pop-up must be active then, and is.
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -51,6 +54,18 @@ class EndGameRestartButton;
 class EndGameContinueButton;
 class ParametersButton;
 class Scroller;
+class UiPageLayout;
+
+// The pages whose geometry is authored in assets/ui/<page>.json.
+namespace UiPages {
+inline constexpr const char* kPlay = "play";          // the play screen's bar, dots, banner, hints
+inline constexpr const char* kSettings = "settings";  // the settings pop-up
+inline constexpr const char* kEndWin = "end_win";
+inline constexpr const char* kEndLose = "end_lose";
+inline constexpr const char* kHome = "home";  // the home screen: its bar and its three pages
+inline constexpr const char* kMoneyCounter = "money_counter";
+inline constexpr const char* kAll[] = {kPlay, kSettings, kEndWin, kEndLose, kHome, kMoneyCounter};
+}  // namespace UiPages
 
 struct UiColors {
     engine::Color text = engine::Color::White();
@@ -108,6 +123,10 @@ struct UiLayout {
     engine::Vec2 confettiScrollSpeed{0.03f, -0.08f};
 
     UiColors colors;
+
+    // The authored geometry of a page (UiPages), or null: its elements stand where the builders'
+    // own values put them. Empty: every page is built from those values.
+    std::function<const UiPageLayout*(std::string_view page)> pageLayout;
 };
 
 // Handles to what was built, for the scene assembly and tests.

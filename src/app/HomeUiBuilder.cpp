@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "app/UiPageRects.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/RecyclingListView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiObjects.h"
+#include "framework/data/UiPageLayout.h"
 #include "framework/ui/HomeCellView.h"
 #include "framework/ui/HomeHowToPlayMenu.h"
 #include "framework/ui/HomeLevelLabel.h"
@@ -66,13 +68,24 @@ class HomeBuilder {
 public:
     HomeBuilder(engine::Scene& scene, const GameUi& gameUi, const LevelDataContainer* levels, const UiLayout& ui,
                 const HomeUiLayout& layout)
-        : _scene(scene), _gameUi(gameUi), _levels(levels), _ui(ui), _layout(layout), _colors(ui.colors) {}
+        : _scene(scene),
+          _gameUi(gameUi),
+          _levels(levels),
+          _ui(ui),
+          _layout(layout),
+          _colors(ui.colors),
+          _rects(ui.pageLayout ? ui.pageLayout(UiPages::kHome) : nullptr) {}
 
     HomeUi Build();
 
 private:
+    // A child where the page's layout puts the element of that name, or else at builtIn.
+    RectTransform* Element(const std::string& name, engine::Transform& parent, const UiRect& builtIn) {
+        const UiRect r = _rects.Resolve(name, builtIn);
+        return engine::CreateUiObject(_scene, name, &parent, r.anchorMin, r.anchorMax, r.pivot, r.position, r.size);
+    }
     RectTransform* Place(const std::string& name, engine::Transform& parent, Vec2 anchor, Vec2 position, Vec2 size) {
-        return engine::CreateUiObject(_scene, name, &parent, anchor, anchor, anchor, position, size);
+        return Element(name, parent, UiRect::At(anchor, position, size));
     }
     RectTransform* Stretch(const std::string& name, engine::Transform& parent) {
         return engine::CreateStretchedUiObject(_scene, name, &parent);
@@ -80,9 +93,9 @@ private:
     // A child filling its parent but for insets on each side.
     RectTransform* Inset(const std::string& name, engine::Transform& parent, float left, float right, float top,
                          float bottom) {
-        return engine::CreateUiObject(_scene, name, &parent, Vec2(0.0f), Vec2(1.0f), kCenter,
-                                      Vec2((left - right) * 0.5f, (bottom - top) * 0.5f),
-                                      Vec2(-(left + right), -(top + bottom)));
+        return Element(name, parent,
+                       UiRect{Vec2(0.0f), Vec2(1.0f), kCenter, Vec2((left - right) * 0.5f, (bottom - top) * 0.5f),
+                              Vec2(-(left + right), -(top + bottom))});
     }
     engine::Image* AddImage(RectTransform& rect, const Color& color, const char* sprite, bool catchesPointer) {
         return engine::AddImage(rect, color, sprite, catchesPointer);
@@ -104,8 +117,7 @@ private:
     // A wide pill button with a label; the plain UI button is returned.
     engine::Button* PillButton(const std::string& name, engine::Transform& parent, Vec2 anchor, Vec2 position,
                                const Color& color, const std::string& label) {
-        RectTransform* rect =
-            engine::CreateUiObject(_scene, name, &parent, anchor, anchor, kCenter, position, _ui.wideButtonSize);
+        RectTransform* rect = Element(name, parent, UiRect{anchor, anchor, kCenter, position, _ui.wideButtonSize});
         AddImage(*rect, color, UiSprites::kPill, true);
         auto* button = rect->gameObject().AddComponent<engine::Button>();
         AddText(*Stretch(name + "Label", rect->transform()), label, _ui.buttonFontSize);
@@ -125,7 +137,7 @@ private:
     void BuildPlayPage(HomeUi& home, engine::Transform& page);
     void BuildRulesPage(HomeUi& home, engine::Transform& page);
     void BuildBar(HomeUi& home, engine::Transform& screen);
-    std::shared_ptr<engine::Prefab> MakeCellPrefab() const;
+    std::shared_ptr<engine::Prefab> MakeCellPrefab();
 
     engine::Scene& _scene;
     const GameUi& _gameUi;
@@ -133,6 +145,7 @@ private:
     const UiLayout& _ui;
     const HomeUiLayout& _layout;
     const UiColors& _colors;
+    UiPageRects _rects;
 };
 
 HomeUi HomeBuilder::Build() {
@@ -158,17 +171,33 @@ HomeUi HomeBuilder::Build() {
     auto* highlight = screen->gameObject().AddComponent<HighlightFirstPageSelector>();
     highlight->manager = home.homeScreenManager;
     for (UIPageSelector* selector : home.selectors) highlight->selectors.emplace_back(selector);
+    _rects.Finish();
     return home;
 }
 
-std::shared_ptr<engine::Prefab> HomeBuilder::MakeCellPrefab() const {
+std::shared_ptr<engine::Prefab> HomeBuilder::MakeCellPrefab() {
     const UiColors colors = _colors;
     const int numberFont = _ui.titleFontSize;
     const int nameFont = _ui.hudFontSize;
-    const float height = _layout.cellSize;
+    // The card's parts, as the page's layout places them; every card is built from these.
+    struct CardRects {
+        UiRect number, name, cleared, selected;
+    };
+    const float badge = _layout.cellSize - 80.0f;
+    const float nameLeft = 40.0f + badge + 40.0f, nameRight = 330.0f;
+    const CardRects rects{
+        _rects.Resolve("LevelNumber", UiRect::At(kLeft, Vec2(40.0f, 0.0f), Vec2(badge))),
+        _rects.Resolve("LevelName", UiRect{Vec2(0.0f), Vec2(1.0f), kCenter, Vec2((nameLeft - nameRight) * 0.5f, 0.0f),
+                                           Vec2(-(nameLeft + nameRight), 0.0f)}),
+        _rects.Resolve("ClearedMark", UiRect::At(kRight, Vec2(-40.0f, 0.0f), Vec2(130.0f))),
+        _rects.Resolve("SelectedMark", UiRect::At(kRight, Vec2(-190.0f, 0.0f), Vec2(120.0f))),
+    };
+    auto make = [](engine::Scene& scene, const char* name, engine::Transform& parent, const UiRect& r) {
+        return engine::CreateUiObject(scene, name, &parent, r.anchorMin, r.anchorMax, r.pivot, r.position, r.size);
+    };
     auto prefab = std::make_shared<engine::Prefab>();
     prefab->name = "HomeLevelCell";
-    prefab->build = [colors, numberFont, nameFont, height](engine::Scene& scene) {
+    prefab->build = [colors, numberFont, nameFont, rects, make](engine::Scene& scene) {
         engine::GameObject* cell = scene.CreateObject("HomeLevelCell");
         cell->AddComponent<RectTransform>();
         auto* background = cell->AddComponent<engine::Image>();
@@ -176,9 +205,7 @@ std::shared_ptr<engine::Prefab> HomeBuilder::MakeCellPrefab() const {
         background->SetSprite(engine::Sprite(HomeSprites::kCell));
         cell->AddComponent<engine::Button>();
 
-        const float badge = height - 80.0f;
-        RectTransform* number = engine::CreateUiObject(scene, "LevelNumber", &cell->transform(), kLeft, kLeft, kLeft,
-                                                       Vec2(40.0f, 0.0f), Vec2(badge));
+        RectTransform* number = make(scene, "LevelNumber", cell->transform(), rects.number);
         auto* disc = number->gameObject().AddComponent<engine::Image>();
         disc->SetColor(colors.secondary);
         disc->SetSprite(engine::Sprite(UiSprites::kCircle));
@@ -195,25 +222,20 @@ std::shared_ptr<engine::Prefab> HomeBuilder::MakeCellPrefab() const {
         rimImage->SetSprite(engine::Sprite(HomeSprites::kCellRim));
         rimImage->SetRaycastTarget(false);
 
-        const float nameLeft = 40.0f + badge + 40.0f, nameRight = 330.0f;
-        RectTransform* name =
-            engine::CreateUiObject(scene, "LevelName", &cell->transform(), Vec2(0.0f), Vec2(1.0f), kCenter,
-                                   Vec2((nameLeft - nameRight) * 0.5f, 0.0f), Vec2(-(nameLeft + nameRight), 0.0f));
+        RectTransform* name = make(scene, "LevelName", cell->transform(), rects.name);
         auto* nameText = name->gameObject().AddComponent<engine::Text>();
         nameText->SetFontSize(nameFont);
         nameText->SetAlignment(engine::TextAnchor::MiddleLeft);
         nameText->SetColor(colors.text);
 
         // A cleared level: a medal at the card's end.
-        RectTransform* medal = engine::CreateUiObject(scene, "ClearedMark", &cell->transform(), kRight, kRight, kRight,
-                                                      Vec2(-40.0f, 0.0f), Vec2(130.0f));
+        RectTransform* medal = make(scene, "ClearedMark", cell->transform(), rects.cleared);
         auto* medalImage = medal->gameObject().AddComponent<engine::Image>();
         medalImage->SetSprite(engine::Sprite(UiSprites::kWinPictureMedal));
         medalImage->SetPreserveAspect(true);
         medalImage->SetRaycastTarget(false);
 
-        RectTransform* mark = engine::CreateUiObject(scene, "SelectedMark", &cell->transform(), kRight, kRight, kRight,
-                                                     Vec2(-190.0f, 0.0f), Vec2(120.0f));
+        RectTransform* mark = make(scene, "SelectedMark", cell->transform(), rects.selected);
         auto* markImage = mark->gameObject().AddComponent<engine::Image>();
         markImage->SetColor(colors.dotActive);
         markImage->SetSprite(engine::Sprite(HomeSprites::kIconPlay));
@@ -314,16 +336,17 @@ void HomeBuilder::BuildRulesPage(HomeUi& home, engine::Transform& page) {
 
 void HomeBuilder::BuildBar(HomeUi& home, engine::Transform& screen) {
     const float barTotal = _layout.barHeight + _ui.safeBottom;
-    RectTransform* bar = engine::CreateUiObject(_scene, "HomeBar", &screen, Vec2(0.0f), Vec2(1.0f, 0.0f), kBottom,
-                                                Vec2(0.0f), Vec2(0.0f, barTotal));
+    RectTransform* bar =
+        Element("HomeBar", screen, UiRect{Vec2(0.0f), Vec2(1.0f, 0.0f), kBottom, Vec2(0.0f), Vec2(0.0f, barTotal)});
     AddImage(*bar, _colors.panel, nullptr, true);
     const char* labels[3] = {"Levels", "Play", "Rules"};
     const char* icons[3] = {HomeSprites::kIconLevels, HomeSprites::kIconPlay, HomeSprites::kIconRules};
     for (int i = 0; i < 3; ++i) {
         const Vec2 anchor((static_cast<float>(i) + 0.5f) / 3.0f, 0.0f);
-        RectTransform* rect = engine::CreateUiObject(
-            _scene, fmt::format("{}Selector", labels[i]), &bar->transform(), anchor, anchor, kCenter,
-            Vec2(0.0f, _ui.safeBottom + _layout.barHeight * 0.5f), _layout.selectorSize);
+        RectTransform* rect =
+            Element(fmt::format("{}Selector", labels[i]), bar->transform(),
+                    UiRect{anchor, anchor, kCenter, Vec2(0.0f, _ui.safeBottom + _layout.barHeight * 0.5f),
+                           _layout.selectorSize});
         AddImage(*rect, Color::Clear(), nullptr, true);  // the whole selector takes the finger
         rect->gameObject().AddComponent<engine::Button>();
         RectTransform* highlight = Stretch("Highlight", rect->transform());
@@ -331,8 +354,9 @@ void HomeBuilder::BuildBar(HomeUi& home, engine::Transform& screen) {
         AddImage(*highlight, _colors.secondary, UiSprites::kPill, false);
         RectTransform* icon = Place("Icon", rect->transform(), kCenter, Vec2(0.0f), Vec2(_layout.selectorIconSize));
         AddImage(*icon, _colors.icon, icons[i], false)->SetPreserveAspect(true);
-        RectTransform* label = engine::CreateUiObject(_scene, "Label", &rect->transform(), Vec2(0.0f), Vec2(1.0f, 0.0f),
-                                                      kBottom, Vec2(0.0f, 10.0f), Vec2(0.0f, 56.0f));
+        RectTransform* label =
+            Element("Label", rect->transform(),
+                    UiRect{Vec2(0.0f), Vec2(1.0f, 0.0f), kBottom, Vec2(0.0f, 10.0f), Vec2(0.0f, 56.0f)});
         engine::Text* text = AddText(*label, labels[i], _ui.bodyFontSize - 8);
 
         auto* selector = rect->gameObject().AddComponent<UIPageSelector>();

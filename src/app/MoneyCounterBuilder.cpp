@@ -1,5 +1,6 @@
 #include "app/MoneyCounterBuilder.h"
 
+#include "app/UiPageRects.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -7,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiObjects.h"
+#include "framework/data/UiPageLayout.h"
 #include "framework/feedback/FlyingObjSpawner.h"
 #include "framework/feedback/UIFlyingObjController.h"
 #include "framework/feedback/UIFlyingObjImage.h"
@@ -20,16 +22,21 @@ MoneyCounterUi BuildMoneyCounter(engine::Scene& scene, const GameUi& gameUi, con
                                  const MoneyCounterLayout& layout) {
     using engine::Vec2;
     MoneyCounterUi money;
+    UiPageRects rects(uiLayout.pageLayout ? uiLayout.pageLayout(UiPages::kMoneyCounter) : nullptr);
+    auto element = [&](const char* name, engine::Transform& parent, const UiRect& builtIn) {
+        const UiRect r = rects.Resolve(name, builtIn);
+        return engine::CreateUiObject(scene, name, &parent, r.anchorMin, r.anchorMax, r.pivot, r.position, r.size);
+    };
     const Vec2 topRight(1.0f, 1.0f), left(0.0f, 0.5f), centre(0.5f);
     const float y = -(uiLayout.safeTop + uiLayout.iconButtonSize + 24.0f);
-    engine::RectTransform* pill = engine::CreateUiObject(scene, "MoneyCounter", &gameUi.canvas->transform(), topRight,
-                                                         topRight, topRight, Vec2(-uiLayout.margin, y), layout.size);
+    engine::RectTransform* pill = element("MoneyCounter", gameUi.canvas->transform(),
+                                          UiRect::At(topRight, Vec2(-uiLayout.margin, y), layout.size));
     engine::AddImage(*pill, uiLayout.colors.backing, UiSprites::kPill, false);
 
     const float inset = (layout.size.y - layout.coinSize) * 0.5f;
     engine::RectTransform* coin =
-        engine::CreateUiObject(scene, "MoneyCoin", &pill->transform(), left, left, centre,
-                               Vec2(inset + layout.coinSize * 0.5f, 0.0f), Vec2(layout.coinSize));
+        element("MoneyCoin", pill->transform(),
+                UiRect{left, left, centre, Vec2(inset + layout.coinSize * 0.5f, 0.0f), Vec2(layout.coinSize)});
     auto* coinPicture = coin->gameObject().AddComponent<engine::Image>();
     coinPicture->SetSprite(engine::Sprite(HomeSprites::kCoin));
     coinPicture->SetPreserveAspect(true);
@@ -37,9 +44,10 @@ MoneyCounterUi BuildMoneyCounter(engine::Scene& scene, const GameUi& gameUi, con
     money.coinImage = coin->gameObject().AddComponent<UIFlyingObjImage>();
 
     const float textLeft = inset * 2.0f + layout.coinSize;
-    engine::RectTransform* amount =
-        engine::CreateUiObject(scene, "MoneyAmount", &pill->transform(), Vec2(0.0f), Vec2(1.0f), centre,
-                               Vec2((textLeft - inset) * 0.5f, 0.0f), Vec2(-(textLeft + inset), 0.0f));
+    engine::RectTransform* amount = element(
+        "MoneyAmount", pill->transform(),
+        UiRect{Vec2(0.0f), Vec2(1.0f), centre, Vec2((textLeft - inset) * 0.5f, 0.0f), Vec2(-(textLeft + inset), 0.0f)});
+    rects.Finish();
     money.amountText = amount->gameObject().AddComponent<engine::Text>();
     money.amountText->SetText("0");
     money.amountText->SetFontSize(layout.fontSize);

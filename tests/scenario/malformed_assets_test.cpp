@@ -216,6 +216,9 @@ std::vector<MalformedAsset> Catalogue() {
           "positionOffset: expected [x, y, z]");
     other("RewardsNegative", "reward_settings/RegularMatch.json", Text(R"({ "minFlyingObjAmount": -4 })"),
           "minFlyingObjAmount");
+    other("UiLayoutGarbage", "ui/play.json", Garbage(200), "bad JSON");
+    other("UiLayoutWrongType", "ui/home.json", Text(R"({ "elements": { "PlayButton": { "size": "big" } } })"),
+          "elements.PlayButton.size: expected [x, y]");
     return cases;
 }
 
