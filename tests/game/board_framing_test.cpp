@@ -1,11 +1,17 @@
 // The exit, the slot row and the camera follow the size of each level part's board.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/camera/Camera.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Scene.h"
+#include "framework/data/GridLevelPartData.h"
 #include "framework/feedback/CameraTargetPoints.h"
+#include "framework/level/GameManager.h"
+#include "framework/level/LevelController.h"
 #include "game/StackBoardFraming.h"
 
 using namespace engine;
@@ -112,6 +118,85 @@ TEST_F(BoardFramingTest, ResizeRefitsTheCamera) {
     loop.Step();
     EXPECT_FALSE(Approximately(before, camera->transform().Position()));
     ExpectAllVisible();
+}
+
+// The framing fits again when what it frames by changes, and only then: a settled frame asks the
+// bars nothing.
+TEST_F(BoardFramingTest, TheFramingFollowsEachChangeAndIsLeftAloneBetween) {
+    FrameLoop loop(scene, clock);
+    camera->SetViewport(540, 960);
+    Vec2 insets{60.0f, 120.0f};
+    int asked = 0;
+    framing->screenInsets = [&] {
+        ++asked;
+        return insets;
+    };
+    _LMR::GridLevelPartData part("part");
+    part.width = 5;
+    part.height = 5;
+    _LMR::LevelController::OnLoadLevelPart.Raise(nullptr, &part, 0);
+    loop.Step();
+
+    // Every corner on screen, and inside the band the bars leave free.
+    auto expectInBand = [&](const char* what) {
+        const float h = static_cast<float>(camera->PixelHeight());
+        for (float y : {0.0f, framing->settings.figureHeight})
+            for (float x : {framing->BoundsMin().x, framing->BoundsMax().x})
+                for (float z : {framing->BoundsMin().z, framing->BoundsMax().z}) {
+                    Vec3 s = camera->WorldToScreenPoint({x, y, z});
+                    EXPECT_GE(s.y, insets.x - 0.5f) << what;
+                    EXPECT_LE(s.y, h - insets.y + 0.5f) << what;
+                    EXPECT_GE(s.x, 0.0f) << what;
+                    EXPECT_LE(s.x, static_cast<float>(camera->PixelWidth())) << what;
+                }
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const std::vector<Change> changes = {
+        {"a part with a bigger board",
+         [&] {
+             part.width = 7;
+             part.height = 9;
+             _LMR::LevelController::OnLoadLevelPart.Raise(nullptr, &part, 1);
+         }},
+        {"two more slots in the row",
+         [&] {
+             part.width = part.height = 3;  // a board narrower than the row
+             framing->LayOut(3, 3);
+             loop.Step();
+             for (int i = 0; i < 2; ++i) framing->slots.emplace_back(scene.CreateObject("slot"));
+             framing->Refit();
+         }},
+        {"a taller screen", [&] { camera->SetViewport(540, 1260); }},
+        {"a wider screen", [&] { camera->SetViewport(900, 1260); }},
+        {"a taller top bar after a change of state",
+         [&] {
+             insets.y = 300.0f;
+             _LMR::GameManager::GameStateChanged.Raise(_LMR::GameState::Home);
+         }},
+        {"a taller bottom bar shown with the next part",
+         [&] {
+             insets.x = 250.0f;
+             _LMR::LevelController::OnLoadLevelPart.Raise(nullptr, &part, 2);
+         }},
+    };
+    for (const Change& change : changes) {
+        for (int i = 0; i < 3; ++i) loop.Step();
+        asked = 0;
+        for (int i = 0; i < 30; ++i) loop.Step();
+        EXPECT_EQ(asked, 0) << "settled before " << change.what;
+
+        const Vec3 before = camera->transform().Position();
+        change.make();
+        loop.Step();
+        EXPECT_FALSE(Approximately(before, camera->transform().Position())) << change.what;
+        expectInBand(change.what);
+    }
+    const float first = framing->slots.front()->transform().Position().x;
+    EXPECT_NEAR(first, -framing->slots.back()->transform().Position().x, 1e-4f) << "the longer row is centred again";
+    EXPECT_NEAR(first, -4.0f * framing->settings.slotSpacing, 1e-4f) << "nine slots, the first four spaces left";
 }
 
 }  // namespace
