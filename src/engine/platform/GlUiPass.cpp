@@ -195,7 +195,8 @@ void GlUiPass::AddRadialFill(const Image& image, Rect rect, Rect uv, const Color
         Vec2 f{(p.x - rect.x) / rect.width, (p.y - rect.y) / rect.height};
         return Vec2{uv.x + uv.width * f.x, uv.y + uv.height * f.y};
     };
-    // Corner angles on the way, in sweep order.
+    // The start, the corners on the way in sweep order (each put in its place as it comes: there are
+    // at most four), and the end.
     std::array<float, 6> angles{};
     int count = 0;
     angles[count++] = 0.0f;
@@ -205,9 +206,11 @@ void GlUiPass::AddRadialFill(const Image& image, Rect rect, Rect uv, const Color
         float offset = corner - start;
         if (sweep < 0) offset = -offset;
         offset = std::fmod(offset + 4 * kPi, 2 * kPi);
-        if (offset > 0.0f && offset < std::fabs(sweep)) angles[count++] = offset;
+        if (!(offset > 0.0f && offset < std::fabs(sweep))) continue;
+        int at = count++;
+        for (; at > 1 && angles[at - 1] > offset; --at) angles[at] = angles[at - 1];
+        angles[at] = offset;
     }
-    std::sort(angles.begin() + 1, angles.begin() + count);
     angles[count++] = std::fabs(sweep);
     const float sign = sweep < 0 ? -1.0f : 1.0f;
     for (int i = 0; i + 1 < count; ++i) {
