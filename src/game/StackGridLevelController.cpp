@@ -21,9 +21,11 @@ bool IsExactlyCharacter(const GridEntity& entity) { return typeid(entity) == typ
 
 void StackGridLevelController::LoadLevelPart() {
     GridLevelController::LoadLevelPart();
-    // Every record is spawned before the first computation, so it sees the complete board.
-    auto* grid = dynamic_cast<StackGridManager*>(Grid());
-    if (grid == nullptr) return;
+    // Every record is spawned before the first computation, so it sees the complete board. The
+    // authored grid is the stack game's when it is the scene's StackGridManager.
+    _LMR::GridManager* authored = Grid();
+    StackGridManager* grid = authored ? authored->GetScene().Service<StackGridManager>() : nullptr;
+    if (grid == nullptr || static_cast<_LMR::GridManager*>(grid) != authored) return;
     grid->UpdateAllBlockCells();
     grid->DefineReadyCharacters();
     grid->UpdateWallModels();

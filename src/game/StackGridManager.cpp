@@ -46,7 +46,7 @@ void StackGridManager::Initialize(const _LMR::LevelPartData* levelData) {
 
 void StackGridManager::ForgetReadiness() {
     _readiness.assign(_cells.size(), StackReadiness{});
-    _readinessPathfinding = _LMR::Pathfinding::Instance();
+    _readinessPathfinding = GetPathfinding();
 }
 
 void StackGridManager::NoteStackChanged(const GridCell* cell) {
@@ -58,7 +58,7 @@ void StackGridManager::NoteStackChanged(const GridCell* cell) {
 }
 
 void StackGridManager::DefineReadyCharacters() {
-    _LMR::Pathfinding* pathfinding = _LMR::Pathfinding::Instance();
+    _LMR::Pathfinding* pathfinding = GetPathfinding();
     const auto* exitSource = GetScene().Service<_LMR::ExitPointSource>();
     const std::optional<engine::Vec3> exit = exitSource ? exitSource->ExitPoint() : std::nullopt;
     if (pathfinding == nullptr || !exit) {

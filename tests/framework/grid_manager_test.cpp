@@ -183,6 +183,15 @@ TEST_F(GridManagerTest, EveryPartGetsAFreshWalkablePathfindingGridThatBecomesCur
     for (int i = 0; i < nodes.NodeCount(); ++i) EXPECT_TRUE(nodes.NodeAt(i).isWalkable) << i;
 }
 
+TEST_F(GridManagerTest, ThePathfinderIsTheScenesServiceAndLeavesWithItsGridManager) {
+    Build(3, 3);
+    EXPECT_EQ(scene.Service<Pathfinding>(), grid->GetPathfinding());
+    scene.Destroy(&grid->gameObject());
+    loop.Step();
+    EXPECT_EQ(scene.Service<Pathfinding>(), nullptr);
+    EXPECT_EQ(Pathfinding::Instance(), nullptr);
+}
+
 TEST_F(GridManagerTest, APartThatIsNotAGridPartLeavesThePreviousBoardAsItWas) {
     Build(3, 4);
     std::vector<GridCell*> cells(grid->Cells().begin(), grid->Cells().end());

@@ -6,8 +6,11 @@
 #include <random>
 #include <vector>
 
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
+#include "engine/core/Scene.h"
 #include "support/GlmPrinters.h"
 #include "support/ReferencePathfinder.h"
 
@@ -190,16 +193,25 @@ TEST_F(PathfindingTest, ReturnedNodesBelongToTheGrid) {
     }
 }
 
-TEST_F(PathfindingTest, NewestPathfinderIsTheInstance) {
+// Stands for the grid manager, which registers the pathfinder of its current part.
+class PathfinderOwner : public engine::Component {};
+
+TEST_F(PathfindingTest, TheInstanceIsThePathfinderRegisteredLastWithTheCurrentScene) {
+    engine::Scene scene;
+    scene.MakeCurrent();
     EXPECT_EQ(Pathfinding::Instance(), nullptr);
-    auto first = std::make_unique<Pathfinding>(3, 3, Vec3(0.0f));
-    EXPECT_EQ(Pathfinding::Instance(), first.get());
-    auto second = std::make_unique<Pathfinding>(3, 3, Vec3(0.0f));
-    EXPECT_EQ(Pathfinding::Instance(), second.get());
-    first.reset();  // an older one going away leaves the newest in place
-    EXPECT_EQ(Pathfinding::Instance(), second.get());
-    second.reset();
-    EXPECT_EQ(Pathfinding::Instance(), nullptr);
+    Pathfinding first(3, 3, Vec3(0.0f));
+    Pathfinding second(3, 3, Vec3(0.0f));
+    EXPECT_EQ(Pathfinding::Instance(), nullptr) << "a pathfinder on its own is no scene's";
+    auto* owner = scene.CreateObject("Grid")->AddComponent<PathfinderOwner>();
+    scene.RegisterService<Pathfinding>(&first, *owner);
+    EXPECT_EQ(Pathfinding::Instance(), &first);
+    scene.RegisterService<Pathfinding>(&second, *owner);  // the next part's
+    EXPECT_EQ(Pathfinding::Instance(), &second);
+    engine::Scene other;
+    other.MakeCurrent();
+    EXPECT_EQ(Pathfinding::Instance(), nullptr) << "another scene has a pathfinder of its own or none";
+    EXPECT_EQ(scene.Service<Pathfinding>(), &second);
 }
 
 TEST_F(PathfindingTest, DistanceCostIsStepsAlongBothAxes) {

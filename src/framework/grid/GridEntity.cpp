@@ -53,7 +53,7 @@ const std::optional<GridEntity::Path>& GridEntity::SearchPath() {
         return _path;
     }
     const engine::Vec3 position = transform().Position();
-    return SearchPath(Pathfinding::Instance(), engine::Vec3(position.x, 0.0f, position.z), *exit, true);
+    return SearchPath(GetScene().Service<Pathfinding>(), engine::Vec3(position.x, 0.0f, position.z), *exit, true);
 }
 
 }  // namespace _LMR

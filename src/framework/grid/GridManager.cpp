@@ -47,8 +47,9 @@ void GridManager::Initialize(const LevelPartData* levelData) {
     // The integer product is halved afterwards: an odd product keeps its half.
     const float originX = static_cast<float>((-2 - _width) * gridCellSize) * 0.5f;
     const float originZ = static_cast<float>((-2 - _height) * gridCellSize) * 0.5f;
-    // The new grid is made first, so it is the current pathfinder when the old one goes.
+    // The new grid is the scene's pathfinder before the old one goes.
     auto pathfinding = std::make_unique<Pathfinding>(_width + 2, _height + 2, Vec3(originX, 0.0f, originZ));
+    GetScene().RegisterService<Pathfinding>(pathfinding.get(), *this);
     _pathfinding = std::move(pathfinding);
     DespawnCells();
     SpawnCells();

@@ -5,16 +5,17 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
-#include "engine/core/ProcessState.h"
+#include "engine/core/Scene.h"
 #include "framework/utils/Direction4.h"
 
 namespace _LMR {
 
 using engine::Vec3;
 
-Pathfinding* Pathfinding::s_instance = nullptr;
-// Tests start without a current pathfinder; the objects themselves belong to their owners.
-engine::ResetHook Pathfinding::s_resetInstance([] { s_instance = nullptr; });
+Pathfinding* Pathfinding::Instance() {
+    const engine::Scene* scene = engine::Scene::Current();
+    return scene ? scene->Service<Pathfinding>() : nullptr;
+}
 
 namespace {
 
@@ -69,12 +70,9 @@ Pathfinding::Pathfinding(int width, int height, Vec3 originPosition) : _grid(wid
         }
     _regionOfColumn.resize(static_cast<size_t>(width));
     for (int x = 0; x < width; ++x) _regionOfColumn[static_cast<size_t>(x)] = static_cast<uint8_t>(RegionOf(x, width));
-    s_instance = this;
 }
 
-Pathfinding::~Pathfinding() {
-    if (s_instance == this) s_instance = nullptr;
-}
+Pathfinding::~Pathfinding() = default;
 
 int Pathfinding::CalculateDistanceCost(int ax, int ay, int bx, int by) {
     int dx = std::abs(ax - bx);

@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/core/ProcessState.h"
 #include "framework/pathfinding/PathfindingGrid.h"
 
 namespace _LMR {
@@ -32,14 +31,14 @@ public:
     static constexpr int MOVE_DIAGONAL_COST = 2;
 
     // A grid of width x height nodes of size 1 with node (0, 0)'s outer corner at originPosition.
-    // The newest pathfinder becomes Instance().
     Pathfinding(int width, int height, engine::Vec3 originPosition);
     ~Pathfinding();
     Pathfinding(const Pathfinding&) = delete;
     Pathfinding& operator=(const Pathfinding&) = delete;
 
-    // The most recently created pathfinder that is still alive, or null.
-    static Pathfinding* Instance() { return s_instance; }
+    // The current scene's pathfinder, or null: the grid manager registers the one of its current
+    // part as a service of its scene (a component asks its own scene: GetScene().Service<Pathfinding>()).
+    static Pathfinding* Instance();
 
     PathfindingGrid& GetGrid() { return _grid; }
     const PathfindingGrid& GetGrid() const { return _grid; }
@@ -161,9 +160,6 @@ private:
     std::vector<int> _queue;
     uint32_t _floodGeneration = 0;
     int _floodEnd = -1;  // padded index of the flooded end, -1 outside the grid
-
-    static Pathfinding* s_instance;
-    static engine::ResetHook s_resetInstance;
 };
 
 }  // namespace _LMR
