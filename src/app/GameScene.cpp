@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/GameAssets.h"
 #include "app/GameUiBuilder.h"
 #include "app/HomeUiBuilder.h"
 #include "app/MoneyCounterBuilder.h"
@@ -33,6 +34,7 @@
 #include "framework/data/LevelData.h"
 #include "framework/data/LevelDataContainer.h"
 #include "framework/data/LevelDataRandomizer.h"
+#include "framework/data/UiPageLayout.h"
 #include "framework/feedback/CameraTargetPoints.h"
 #include "framework/feedback/FeedbackPicturePop.h"
 #include "framework/feedback/FlyingObjSpawnTweenSettings.h"
@@ -51,7 +53,6 @@
 #include "framework/level/assets/AssetDatabase.h"
 #include "framework/level/assets/AssetLoader.h"
 #include "framework/level/assets/AssetSource.h"
-#include "framework/level/assets/UiLayoutParser.h"
 #include "framework/ui/CallbackButtons.h"
 #include "framework/ui/LevelNumberUI.h"
 #include "framework/ui/StartPlayingButton.h"
@@ -195,25 +196,17 @@ GameScene::~GameScene() {
 bool GameScene::Build(const GameSceneOptions& options, Clock& clock, std::string& error) {
     _assetsDir = options.assetsDir;
     _assets = std::make_unique<_LMR::AssetDatabase>();
-    // Object templates' values come first: they tell walls from characters for the loader's check
-    // that every part can be won.
-    _LMR::FileAssetSource source(_assetsDir);
-    PrefabConfig config = PrefabConfig::Load(source);
-    const std::string wallPrefab = config.wall.prefab;
-    _assets->entityRoleOf = [wallPrefab](const _LMR::GridEntityType& type) {
-        _LMR::EntityRole role = _LMR::DefaultEntityRole(type);
-        return role == _LMR::EntityRole::Character && type.PrefabName() == wallPrefab ? _LMR::EntityRole::Wall : role;
-    };
-    _LMR::AssetLoadReport report;
+    // Every file the scene reads, in one database.
+    const GameAssetsOptions assetOptions{_assetsDir, options.withInterface};
     if (options.extraLevelFile.empty()) {
-        report = _LMR::AssetLoader::LoadFolder(_assetsDir, *_assets);
+        LoadGameAssets(_LMR::FileAssetSource(_assetsDir), assetOptions, *_assets);
     } else {
         std::filesystem::path extra(options.extraLevelFile);
         if (!std::filesystem::is_regular_file(extra)) {
             error = "--level-file: cannot read '" + options.extraLevelFile + "'";
             return false;
         }
-        report = _LMR::AssetLoader::LoadAll(OverlayAssetSource(_assetsDir, extra), *_assets);
+        LoadGameAssets(OverlayAssetSource(_assetsDir, extra), assetOptions, *_assets);
         _extraLevel = _assets->FindLevel(extra.stem().string());
         if (!_extraLevel) {
             error = "--level-file: '" + options.extraLevelFile + "' does not load as a level (the log says why)";
@@ -228,14 +221,14 @@ bool GameScene::Build(const GameSceneOptions& options, Clock& clock, std::string
         error = "assets '" + _assetsDir + "': no main level list (containers/main.json) could be loaded";
         return false;
     }
-    LoadSceneValues(_assetsDir + "/scene.json", _values);
+    _values = *_assets->Get<SceneValues>(kSceneAsset);
 
     // Object templates: every prefab the levels, the board and the effects ask for by name.
-    _wallSettings = WallSettingsLoader::Load(source);
+    WallSettings* walls = _assets->GetMutable<WallSettings>(WallSettingsLoader::kDefaultName);
     std::vector<const _LMR::GridEntityType*> types = _assets->EntityTypes();
     _prefabs = std::make_unique<PrefabLibrary>();
-    _prefabs->Build(config, types, _assets->FindGameSettings(), _wallSettings.get());
-    if (_wallSettings) _prefabs->BindWallPieces(*_wallSettings);
+    _prefabs->Build(*_assets->Get<PrefabConfig>(kPrefabsAsset), types, _assets->FindGameSettings(), walls);
+    if (walls) _prefabs->BindWallPieces(*walls);
     _assets->BindPrefabs(_prefabs->GetResolver());
     // A level whose tutorial names no prefab is reported and left out of the level lists.
     for (const _LMR::LevelData* broken : _assets->CheckTutorialPrefabs(_prefabs->GetResolver())) {
@@ -261,10 +254,6 @@ bool GameScene::Build(const GameSceneOptions& options, Clock& clock, std::string
     BuildSound();
     BuildHints();
     if (options.withInterface) {
-        _LMR::AssetMessages messages;
-        for (const char* page : _LMR::UiPages::kAll)
-            if (auto layout = _LMR::UiLayoutParser::Load(source, page, messages))
-                _uiLayouts.push_back(std::move(layout));
         const _LMR::UiLayout layout = InterfaceLayout();
         _ui = std::make_unique<_LMR::GameUi>(_LMR::BuildGameUi(*_scene, layout));
         const _LMR::HomeUi home = _LMR::BuildHomeUi(*_scene, *_ui, _assets->FindContainer("main"), layout);
@@ -521,10 +510,11 @@ void GameScene::BuildRewardPicture() {
 void GameScene::BuildRewards() {
     // Coins fly from the slot row to the money counter: a few for a match, more for the last of a
     // colour, a shower when the level is cleared.
-    _LMR::FileAssetSource source(_assetsDir);
-    for (const char* name : {"RegularMatch", "SameColorMatch", "EndWinMatch"})
-        _rewardSettings.push_back(_LMR::FlyingObjSpawnTweenSettingsLoader::Load(source, name));
-    _LMR::RewardSettings rewards{_rewardSettings[0].get(), _rewardSettings[1].get(), _rewardSettings[2].get()};
+    using Rewards = _LMR::FlyingObjSpawnTweenSettingsLoader;
+    using Settings = _LMR::FlyingObjSpawnTweenSettings;
+    _LMR::RewardSettings rewards{_assets->Get<Settings>(Rewards::kRegularMatch),
+                                 _assets->Get<Settings>(Rewards::kSameColorMatch),
+                                 _assets->Get<Settings>(Rewards::kEndWinMatch)};
     _coinPrefab = std::make_unique<Prefab>(_LMR::MakeRewardCoinPrefab());
     _LMR::MoneyCounterUi money = _LMR::BuildMoneyCounter(*_scene, *_ui, _coinPrefab.get(), rewards, InterfaceLayout());
     auto* payer = _managers->AddComponent<StackRewards>();
@@ -537,11 +527,7 @@ void GameScene::BuildRewards() {
 
 _LMR::UiLayout GameScene::InterfaceLayout() const {
     _LMR::UiLayout layout;
-    layout.pageLayout = [this](std::string_view page) -> const _LMR::UiPageLayout* {
-        for (const auto& l : _uiLayouts)
-            if (l->Name() == page) return l.get();
-        return nullptr;
-    };
+    layout.pageLayout = [this](std::string_view page) { return _assets->Get<_LMR::UiPageLayout>(page); };
     return layout;
 }
 

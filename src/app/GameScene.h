@@ -88,14 +88,11 @@ private:
                                   const std::vector<engine::RectTransform*>& homeBottom);
 
     std::unique_ptr<_LMR::AssetDatabase> _assets;
-    std::unique_ptr<WallSettings> _wallSettings;
     std::unique_ptr<PrefabLibrary> _prefabs;
     std::unique_ptr<engine::Scene> _scene;
     std::unique_ptr<engine::FrameLoop> _loop;
     std::unique_ptr<_LMR::GameUi> _ui;
     BoardBand _band;
-    std::vector<std::unique_ptr<_LMR::FlyingObjSpawnTweenSettings>> _rewardSettings;
-    std::vector<std::unique_ptr<_LMR::UiPageLayout>> _uiLayouts;
     std::unique_ptr<engine::Prefab> _coinPrefab;
     std::unique_ptr<ProceduralLevels> _procedural;
     SceneValues _values;

@@ -1,12 +1,17 @@
 #pragma once
-// Owns every data asset loaded at start-up and hands them out read-only by asset name (the file's
-// stem). Pointers stay valid for the database's lifetime; one file is one object, so assets can be
-// compared by address. Fill it with AssetLoader.
+// Owns every data asset loaded at start-up and hands them out read-only by kind and asset name
+// (the file's stem): Get<GridLevelData>("Level3"), Get<GameSettings>("GameSettings"). Pointers
+// stay valid for the database's lifetime; one file is one object, so assets can be compared by
+// address. AssetLoader fills the framework's kinds; the layers above add their own kinds (the
+// scene's values, the prefabs' values, wall and reward settings, page layouts) with Add, and read
+// them with the same Get.
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include "framework/data/GameSettings.h"
@@ -36,8 +41,11 @@ public:
     bool Contains(std::string_view name) const { return _entries.find(name) != _entries.end(); }
     // Takes ownership; the name must not be present yet.
     T& Add(std::unique_ptr<T> asset, std::string file) {
+        std::string name = asset->Name();
+        return Add(std::move(name), std::move(asset), std::move(file));
+    }
+    T& Add(std::string name, std::unique_ptr<T> asset, std::string file) {
         T& added = *asset;
-        std::string name = added.Name();
         _entries.emplace(std::move(name), Entry{std::move(asset), std::move(file)});
         return added;
     }
@@ -76,23 +84,47 @@ public:
     AssetDatabase(const AssetDatabase&) = delete;
     AssetDatabase& operator=(const AssetDatabase&) = delete;
 
-    const GridEntityType* FindEntityType(std::string_view name) const { return entityTypes.Find(name); }
+    // The asset of kind T named `name`, or null. Level parts are those kept in files of their own
+    // (parts/); parts written inside a level are reached through the level.
+    template <typename T>
+    const T* Get(std::string_view name) const {
+        const AssetTable<T>* table = TableOf<T>();
+        return table ? table->Find(name) : nullptr;
+    }
+    // For the assembly that completes an asset once (binding its templates); null when absent.
+    template <typename T>
+    T* GetMutable(std::string_view name) {
+        const AssetTable<T>* table = TableOf<T>();
+        return table ? const_cast<AssetTable<T>*>(table)->FindMutable(name) : nullptr;
+    }
+    // Adds an asset of a kind the loader does not read; the name must not be taken in its kind.
+    template <typename T>
+    T& Add(std::string name, std::unique_ptr<T> asset, std::string file) {
+        return MutableTableOf<T>().Add(std::move(name), std::move(asset), std::move(file));
+    }
+    // Every asset of kind T, in name order.
+    template <typename T>
+    std::vector<const T*> All() const {
+        const AssetTable<T>* table = TableOf<T>();
+        return table ? table->All() : std::vector<const T*>{};
+    }
+
+    // Named fronts of Get.
+    const GridEntityType* FindEntityType(std::string_view name) const { return Get<GridEntityType>(name); }
     // The grid entity type whose code is `code`; codes are unique among the loaded types.
     const GridEntityType* FindEntityTypeByCode(std::string_view code) const;
-    // Level parts kept in files of their own (parts/); parts written inside a level are reached
-    // through the level.
-    const GridLevelPartData* FindLevelPart(std::string_view name) const { return levelParts.Find(name); }
-    const GridLevelData* FindLevel(std::string_view name) const { return levels.Find(name); }
-    const LevelDataContainer* FindContainer(std::string_view name) const { return containers.Find(name); }
-    const LevelDataRandomizer* FindRandomizer(std::string_view name) const { return randomizers.Find(name); }
+    const GridLevelPartData* FindLevelPart(std::string_view name) const { return Get<GridLevelPartData>(name); }
+    const GridLevelData* FindLevel(std::string_view name) const { return Get<GridLevelData>(name); }
+    const LevelDataContainer* FindContainer(std::string_view name) const { return Get<LevelDataContainer>(name); }
+    const LevelDataRandomizer* FindRandomizer(std::string_view name) const { return Get<LevelDataRandomizer>(name); }
     const ProceduralLevelFlow* FindProceduralLevelFlow(std::string_view name) const {
-        return proceduralFlows.Find(name);
+        return Get<ProceduralLevelFlow>(name);
     }
     const GameSettings* FindGameSettings(std::string_view name = kDefaultGameSettings) const {
-        return gameSettings.Find(name);
+        return Get<GameSettings>(name);
     }
     const NotificationSettings* FindNotificationSettings(std::string_view name = kDefaultNotificationSettings) const {
-        return notificationSettings.Find(name);
+        return Get<NotificationSettings>(name);
     }
 
     std::vector<const GridEntityType*> EntityTypes() const { return entityTypes.All(); }
@@ -125,6 +157,41 @@ public:
     AssetTable<ProceduralLevelFlow> proceduralFlows;
     // Parts written inside level files belong to their level but live here.
     std::vector<std::unique_ptr<GridLevelPartData>> inlineLevelParts;
+
+private:
+    // The table of each kind: the framework's own above, any other made by its first Add.
+    template <typename T>
+    const AssetTable<T>* TableOf() const {
+        if constexpr (std::is_same_v<T, GridEntityType>) return &entityTypes;
+        else if constexpr (std::is_same_v<T, LevelDataRandomizer>) return &randomizers;
+        else if constexpr (std::is_same_v<T, GameSettings>) return &gameSettings;
+        else if constexpr (std::is_same_v<T, NotificationSettings>) return &notificationSettings;
+        else if constexpr (std::is_same_v<T, GridLevelPartData>) return &levelParts;
+        else if constexpr (std::is_same_v<T, GridLevelData>) return &levels;
+        else if constexpr (std::is_same_v<T, LevelDataContainer>) return &containers;
+        else if constexpr (std::is_same_v<T, ProceduralLevelFlow>) return &proceduralFlows;
+        else {
+            auto it = _otherKinds.find(std::type_index(typeid(T)));
+            return it == _otherKinds.end() ? nullptr : &static_cast<const OtherKind<T>&>(*it->second).table;
+        }
+    }
+    template <typename T>
+    AssetTable<T>& MutableTableOf() {
+        if (const AssetTable<T>* table = TableOf<T>()) return const_cast<AssetTable<T>&>(*table);
+        auto kind = std::make_unique<OtherKind<T>>();
+        AssetTable<T>& table = kind->table;
+        _otherKinds.emplace(std::type_index(typeid(T)), std::move(kind));
+        return table;
+    }
+
+    struct AnyKind {
+        virtual ~AnyKind() = default;
+    };
+    template <typename T>
+    struct OtherKind final : AnyKind {
+        AssetTable<T> table;
+    };
+    std::map<std::type_index, std::unique_ptr<AnyKind>> _otherKinds;
 };
 
 }  // namespace _LMR
