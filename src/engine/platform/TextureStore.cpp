@@ -11,6 +11,7 @@
 #include <stb/stb_image.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/MipLevels.h"
 
 namespace engine {
 
@@ -30,7 +31,11 @@ GlTexture TextureStore::Upload(const uint8_t* rgba, int width, int height) {
     glBindTexture(GL_TEXTURE_2D, texture.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // The smaller levels are made here, not by the driver (engine/render/MipLevels.h says why).
+    GLint level = 0;
+    for (const MipLevel& below : MipLevelsBelow(rgba, width, height))
+        glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, below.width, below.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     below.rgba.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
