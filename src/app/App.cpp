@@ -18,7 +18,7 @@ int RunGame(int argc, char** argv) {
         std::fprintf(stderr, "stack-parade: %s\n", parsed.error.c_str());
         return parsed.exitCode;
     }
-    if (parsed.options.headless) return RunHeadless(parsed.options);
+    if (parsed.options.headless) return RunHeadless(parsed.options, HeadlessEnd::EndProcess);
     return RunWindowGame(parsed.options);
 }
 

@@ -1,6 +1,9 @@
 #include "app/Headless.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Random.h"
+#include "engine/prefs/MemoryPrefsBackend.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Canvas.h"
@@ -54,9 +58,17 @@ void PrintSummary(const nlohmann::json& report) {
     }
     std::printf("  %d taps, %d matches; row left: %zu characters.\n", taps, matches, report["row"].size());
 }
-}  // namespace
+// Ends the process with code, leaving the scene to the system: the save file is closed first (its
+// values were committed as they were written) and what was printed is flushed.
+[[noreturn]] void EndProcess(int code) {
+    PrefsStore::Use(std::make_unique<MemoryPrefsBackend>());
+    std::cout.flush();
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
 
-int RunHeadless(const Options& options) {
+// The run, with the scene kept in game for the caller to end.
+int Play(const Options& options, std::unique_ptr<GameScene>& game) {
     ResetProcessState();
     if (options.seed) Random::InitState(*options.seed);
     // The player's progress: a file when asked, else a store that lives only for this run.
@@ -76,7 +88,7 @@ int RunHeadless(const Options& options) {
     sceneOptions.assetsDir = options.assetsDir;
     sceneOptions.extraLevelFile = options.levelFile;
     std::string error;
-    auto game = GameScene::Create(sceneOptions, clock, error);
+    game = GameScene::Create(sceneOptions, clock, error);
     if (!game) {
         std::fprintf(stderr, "stack-parade: %s\n", error.c_str());
         return 2;
@@ -145,6 +157,14 @@ int RunHeadless(const Options& options) {
         return 1;
     }
     return options.solve && !driver.Won() ? 1 : 0;
+}
+}  // namespace
+
+int RunHeadless(const Options& options, HeadlessEnd end) {
+    std::unique_ptr<GameScene> game;
+    const int code = Play(options, game);
+    if (end == HeadlessEnd::EndProcess) EndProcess(code);
+    return code;
 }
 
 }  // namespace app
