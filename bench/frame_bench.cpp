@@ -84,12 +84,17 @@ void Level12Solution(benchmark::State& state) {
         state.SkipWithError("Level12 or its solution is missing");
         return;
     }
-    uint64_t allocations = 0;
+    // The game's frames and the bench's tapper (the play driver, which finds where to tap each
+    // stack) are counted apart: a player's taps come from the input, not from the driver.
+    uint64_t allocations = 0, driverAllocations = 0;
     int plays = 0, wins = 0;
     for (auto _ : state) {
         const uint64_t before = g_allocations.load(std::memory_order_relaxed);
-        game->Step();
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        game->Game().Loop().Step();
+        const uint64_t stepped = g_allocations.load(std::memory_order_relaxed);
+        game->Driver().AfterFrame();
+        allocations += stepped - before;
+        driverAllocations += g_allocations.load(std::memory_order_relaxed) - stepped;
         if (game->Driver().Finished() || (game->Driver().ScriptDone() && game->Driver().IsIdle())) {
             state.PauseTiming();
             ++plays;
@@ -99,6 +104,8 @@ void Level12Solution(benchmark::State& state) {
         }
     }
     Report(state, allocations);
+    state.counters["driver allocs/frame"] =
+        static_cast<double>(driverAllocations) / static_cast<double>(state.iterations());
     state.counters["plays"] = plays;
     state.counters["wins"] = wins;
 }
