@@ -90,9 +90,16 @@ std::vector<std::string> PlayDriver::RowTypes() const {
     return row;
 }
 
+StackGridLevelController* PlayDriver::LevelController() const {
+    if (StackGridLevelController* level = _levelController.Get()) return level;
+    StackGridLevelController* level = _game.LevelController();
+    _levelController = level;
+    return level;
+}
+
 bool PlayDriver::IsIdle() const {
     StackManager* stack = _game.Stack();
-    StackGridLevelController* level = _game.LevelController();
+    StackGridLevelController* level = LevelController();
     if (!stack || !level || _partPause) return false;
     if (_LMR::GameManager::CurrentState() != _LMR::GameState::InGame) return false;
     // A full row waits out the pause before the loss is announced: a run must not stop there.

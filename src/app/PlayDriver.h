@@ -13,9 +13,11 @@
 #include "app/TapTargets.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 
 class StackCharacter;
 class StackGridCell;
+class StackGridLevelController;
 
 namespace app {
 
@@ -83,7 +85,11 @@ private:
     void Record(PlayEvent e);
     void SendTap(engine::Int2 cell);
 
+    // The level controller, found in the scene once and asked every frame.
+    StackGridLevelController* LevelController() const;
+
     GameScene& _game;
+    mutable engine::Ref<StackGridLevelController> _levelController;
     std::vector<engine::Int2> _taps;
     size_t _nextTap = 0;
     bool _autoplay = false;
