@@ -992,4 +992,38 @@ TEST_F(TweenTest, ASceneAdvancesOnlyItsOwnTweensAndDropsThemSilentlyWhenItEnds) 
     EXPECT_EQ(TweenManager::Instance().ActiveCount(), 0u);
 }
 
+// Each scene's first tween takes the first slot of its own manager: a handle of one scene, used
+// while another is current, must not reach the other's tween in the same slot.
+TEST_F(TweenTest, AHandleNeverReachesTheTweenInTheSameSlotOfAnotherScene) {
+    Transform& own = Object();
+    Tween ownMove = Tweens::Move(own, {1, 0, 0}, 1.0f);
+    auto other = std::make_unique<Scene>();
+    other->MakeCurrent();
+    Transform& t = other->CreateObject("elsewhere")->transform();
+    Tween move = Tweens::Move(t, {1, 0, 0}, 1.0f).OnKill(Note("other killed"));
+    ASSERT_EQ(move.Id().index, ownMove.Id().index);
+    ASSERT_EQ(move.Id().generation, ownMove.Id().generation);
+
+    EXPECT_FALSE(ownMove.IsActive()) << "this scene's manager has no such tween";
+    ownMove.Kill();
+    ownMove.Complete();
+    EXPECT_TRUE(move.IsActive());
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(t.Position(), Vec3(0, 0, 0));
+
+    scene.MakeCurrent();
+    EXPECT_TRUE(ownMove.IsActive()) << "its own scene still has it";
+    EXPECT_FALSE(move.IsActive());
+    other.reset();
+    // A handle kept past its scene names nothing in the next scene's manager either.
+    auto next = std::make_unique<Scene>();
+    next->MakeCurrent();
+    Tween fresh = Tweens::Move(next->CreateObject("next")->transform(), {1, 0, 0}, 1.0f);
+    ASSERT_EQ(fresh.Id().index, move.Id().index);
+    EXPECT_FALSE(move.IsActive());
+    move.Kill();
+    EXPECT_TRUE(fresh.IsActive());
+    scene.MakeCurrent();
+}
+
 }  // namespace

@@ -36,10 +36,13 @@ enum class LoopType : uint8_t {
     Yoyo,     // odd loops run backwards
 };
 
-// Identifies a tween slot; generation 0 means "no tween".
+// Identifies a tween: its manager (each scene's has a number of its own), its slot there and the
+// slot's generation; generation 0 means "no tween". A handle kept past its scene, or used while
+// another scene is current, names no tween of that scene.
 struct TweenId {
     uint32_t index = 0;
     uint32_t generation = 0;
+    uint32_t manager = 0;
     friend bool operator==(const TweenId&, const TweenId&) = default;
 };
 

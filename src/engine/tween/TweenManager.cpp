@@ -1,6 +1,7 @@
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -21,7 +22,16 @@ private:
 };
 }  // namespace
 
-TweenManager::TweenManager() {
+namespace {
+uint32_t NextManagerNumber() {
+    static std::atomic<uint32_t> last{0};
+    uint32_t number = ++last;
+    if (number == 0) number = ++last;  // 0 is no manager's
+    return number;
+}
+}  // namespace
+
+TweenManager::TweenManager() : _number(NextManagerNumber()) {
     _slots.reserve(1024);
     _freeSlots.reserve(1024);
     _roots.reserve(1024);
@@ -43,7 +53,7 @@ TweenId TweenManager::Add(std::unique_ptr<detail::TweenBase> tween) {
         _slots.emplace_back();
     }
     Slot& slot = _slots[index];
-    tween->id = TweenId{index, slot.generation};
+    tween->id = TweenId{index, slot.generation, _number};
     tween->holdFrame = Time::FrameCount();
     slot.tween = std::move(tween);
     _roots.push_back(index);
@@ -51,7 +61,7 @@ TweenId TweenManager::Add(std::unique_ptr<detail::TweenBase> tween) {
 }
 
 detail::TweenBase* TweenManager::Resolve(TweenId id) const {
-    if (id.generation == 0 || id.index >= _slots.size()) return nullptr;
+    if (id.generation == 0 || id.manager != _number || id.index >= _slots.size()) return nullptr;
     const Slot& slot = _slots[id.index];
     if (slot.generation != id.generation || !slot.tween || slot.tween->killed) return nullptr;
     return slot.tween.get();

@@ -4,9 +4,9 @@
 // ends drops its tweens silently. Instance() is the current scene's; Tweens::Install(loop)
 // attaches Update of the loop's scene's manager to the loop's Tweens phase.
 //
-// Tweens live in slots; a handle names a slot and its generation, so a handle to a freed tween
-// never reaches another tween. Killed tweens are freed at the end of the next Update, never while
-// a callback may still be running inside one of them. Advancing allocates nothing.
+// Tweens live in slots; a handle names its manager, a slot and the slot's generation, so a handle
+// to a freed tween, or to another scene's, never reaches another tween. Killed tweens are freed at the end of the next
+// Update, never while a callback may still be running inside one of them. Advancing allocates nothing.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -67,6 +67,8 @@ private:
     void Compact();
     bool Refers(detail::TweenBase& tween, const Object& target) const;
 
+    // No two managers of the process share a number (it would take four billion scenes).
+    const uint32_t _number;
     std::vector<Slot> _slots;
     std::vector<uint32_t> _freeSlots;
     std::vector<uint32_t> _roots;  // slot indices, in creation order
