@@ -93,9 +93,22 @@ struct CharacterRecipe {
     Vec3 colliderSize{1.0f};
     float smoothness = 0.3f;
     CharacterLook look;
-    CharacterAnimationSettings animation;
+    // Shared by every character of the type.
+    std::shared_ptr<const CharacterAnimationSettings> animation;
+    std::shared_ptr<const engine::Animator::ParameterList> animatorParameters;
     const _LMR::GameSettings* gameSettings = nullptr;
 };
+
+// The parameters every character's animation controller offers: a fresh character is ready and
+// shows its ready figure, so the controller starts ready too.
+std::shared_ptr<const engine::Animator::ParameterList> CharacterAnimatorParameters() {
+    auto parameters = std::make_shared<engine::Animator::ParameterList>();
+    parameters->push_back({"IsReady", engine::AnimatorParameterType::Bool, true});
+    parameters->push_back({"IsMoving", engine::AnimatorParameterType::Bool, false});
+    for (const char* trigger : kTriggers)
+        parameters->push_back({trigger, engine::AnimatorParameterType::Trigger, false});
+    return parameters;
+}
 
 MeshRenderer* AddFigure(GameObject& parent, const char* name, const CharacterRecipe& r, Color color, Vec3 scale) {
     MeshRenderer* figure = AddShape(parent, name, MeshKind::RoundedFigure, color, Vec3(0.0f), scale, true);
@@ -112,10 +125,7 @@ GameObject* BuildCharacter(Scene& scene, const CharacterRecipe& r) {
 
     GameObject* visual = scene.CreateObject(PrefabLibrary::kVisual, &root->transform());
     auto* animator = visual->AddComponent<engine::Animator>();
-    // A fresh character is ready and shows its ready figure, so the controller starts ready too.
-    animator->AddBool("IsReady", true);
-    animator->AddBool("IsMoving", false);
-    for (const char* trigger : kTriggers) animator->AddTrigger(trigger);
+    animator->UseParameters(r.animatorParameters);
 
     // The figure's front (its emblem) is the mesh's -z; the character walks and faces along its
     // own +z, so the model is turned round once.
@@ -397,6 +407,8 @@ void PrefabLibrary::Build(const PrefabConfig& config, std::span<const _LMR::Grid
 
     // Characters, one prefab per type.
     SettleCharacterLooks(config, entityTypes);
+    const auto animation = std::make_shared<const CharacterAnimationSettings>(config.animation);
+    const auto animatorParameters = CharacterAnimatorParameters();
     for (const _LMR::GridEntityType* type : entityTypes) {
         if (type == nullptr || !type->HasTemplate() || Classify(*type, config) != TemplateOf::Character) continue;
         CharacterRecipe recipe;
@@ -408,7 +420,8 @@ void PrefabLibrary::Build(const PrefabConfig& config, std::span<const _LMR::Grid
         recipe.colliderSize = config.character.colliderSize;
         recipe.smoothness = config.character.smoothness;
         recipe.look = _looks.at(type->Type());
-        recipe.animation = config.animation;
+        recipe.animation = animation;
+        recipe.animatorParameters = animatorParameters;
         recipe.gameSettings = gameSettings;
         Add(
             recipe.name, [recipe](Scene& scene) { return BuildCharacter(scene, recipe); }, "character");

@@ -29,6 +29,8 @@ float Progress(float start, float now, float duration) {
 
 }  // namespace
 
+const CharacterAnimationSettings CharacterAnimation::kDefaultSettings{};
+
 const char* CharacterAnimation::TriggerName(Clip clip) {
     switch (clip) {
         case Clip::FromOtherEntity:
@@ -104,8 +106,8 @@ void CharacterAnimation::LateUpdate() {
     const bool ready = animator == nullptr || animator->GetBool(_isReadyParameter);
     UpdateWalk(now, moving);
 
-    const float durations[kClipCount] = {_settings.popDuration, _settings.openDuration, _settings.matchDuration,
-                                         _settings.angryDuration, _settings.loseDuration};
+    const float durations[kClipCount] = {Settings().popDuration, Settings().openDuration, Settings().matchDuration,
+                                         Settings().angryDuration, Settings().loseDuration};
     for (int i = 0; i < kClipCount; ++i) {
         if (static_cast<Clip>(i) == Clip::Match) continue;  // the matched figure stays gone
         if (_clipStart[i] >= 0.0f && now - _clipStart[i] >= durations[i]) _clipStart[i] = -1.0f;
@@ -136,13 +138,13 @@ void CharacterAnimation::UpdateWalk(float now, bool moving) {
     _wasMoving = moving;
     const float target = moving ? 1.0f : 0.0f;
     const float step =
-        _settings.walkBlendDuration > 0.0f ? engine::Time::DeltaTime() / _settings.walkBlendDuration : 1.0f;
+        Settings().walkBlendDuration > 0.0f ? engine::Time::DeltaTime() / Settings().walkBlendDuration : 1.0f;
     if (_walkWeight < target) _walkWeight = std::min(target, _walkWeight + step);
     else if (_walkWeight > target) _walkWeight = std::max(target, _walkWeight - step);
 }
 
 CharacterAnimation::Pose CharacterAnimation::Evaluate(float now, bool ready) const {
-    const CharacterAnimationSettings& s = _settings;
+    const CharacterAnimationSettings& s = Settings();
     Pose pose;
     float height = 1.0f;   // along the model's up
     float width = 1.0f;    // across it

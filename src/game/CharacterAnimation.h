@@ -16,6 +16,7 @@
 // identical. Resetting the controller (Rebind) stops every clip and puts the model back at rest.
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
@@ -70,8 +71,12 @@ public:
         engine::Vec3 scale{1.0f};         // multiplies the rest scale
     };
 
-    void SetSettings(const CharacterAnimationSettings& settings) { _settings = settings; }
-    const CharacterAnimationSettings& Settings() const { return _settings; }
+    // Every character of a prefab shares its settings; the first form keeps a copy of its own.
+    void SetSettings(const CharacterAnimationSettings& settings) {
+        _settings = std::make_shared<const CharacterAnimationSettings>(settings);
+    }
+    void SetSettings(std::shared_ptr<const CharacterAnimationSettings> settings) { _settings = std::move(settings); }
+    const CharacterAnimationSettings& Settings() const { return _settings ? *_settings : kDefaultSettings; }
 
     // The animated model; its local pose at this moment becomes its rest pose. Left unset, the
     // first child of this object is taken when the component wakes.
@@ -108,7 +113,8 @@ private:
     void ApplyPose();
     float IdlePhaseHere() const;
 
-    CharacterAnimationSettings _settings;
+    static const CharacterAnimationSettings kDefaultSettings;
+    std::shared_ptr<const CharacterAnimationSettings> _settings;
     engine::Ref<engine::Animator> _animator;
     engine::Ref<engine::GameObject> _model;
     engine::Vec3 _restPosition{0.0f};

@@ -38,13 +38,23 @@ engine::Vec3 MoveTowards(engine::Vec3 from, engine::Vec3 to, float maxStep) {
 
 }  // namespace
 
-// A main jump and the side jumps of a row closing up behind it rarely queue more than a few.
-constexpr size_t kQueuedJumps = 4;
-
-StackCharacter::StackCharacter() : GridEntity(static_cast<std::uint8_t>(kKind)) {
-    _animationQueue.reserve(kQueuedJumps);
-    _completingQueue.reserve(kQueuedJumps);
+void JumpQueue::push_back(engine::TweenSequence sequence) {
+    if (_count < kInPlace) _inPlace[_count++] = sequence;
+    else _more.push_back(sequence);
 }
+
+void JumpQueue::pop_front() {
+    if (_count == 0) return;
+    for (size_t i = 1; i < _count; ++i) _inPlace[i - 1] = _inPlace[i];
+    if (_more.empty()) {
+        --_count;
+        return;
+    }
+    _inPlace[kInPlace - 1] = _more.front();
+    _more.erase(_more.begin());
+}
+
+StackCharacter::StackCharacter() : GridEntity(static_cast<std::uint8_t>(kKind)) {}
 
 void StackCharacter::Awake() { FindReferences(); }
 
@@ -305,7 +315,7 @@ void StackCharacter::AppendTween(engine::Tween tween, engine::Callback callback,
 
 void StackCharacter::OnQueuedJumpComplete(engine::TweenId sequence, const engine::Callback& callback) {
     if (!_animationQueue.empty() && _animationQueue.front().Id() == sequence) {
-        _animationQueue.erase(_animationQueue.begin());
+        _animationQueue.pop_front();
         if (!_animationQueue.empty()) _animationQueue.front().Play();
     }
     if (callback) callback();
@@ -315,18 +325,17 @@ void StackCharacter::OnQueuedJumpComplete(engine::TweenId sequence, const engine
 
 void StackCharacter::SetDespawning() {
     _isDespawning = true;
-    // Completed from a list of its own (kept from one despawn to the next: a fresh list would
-    // allocate), so the jumps' callbacks see an empty queue.
-    _completingQueue.swap(_animationQueue);
-    for (engine::TweenSequence& sequence : _completingQueue) sequence.Complete();
-    _completingQueue.clear();
+    // Completed from a list of its own, so the jumps' callbacks see an empty queue.
+    JumpQueue completing = std::move(_animationQueue);
+    _animationQueue.clear();
+    for (size_t i = 0; i < completing.size(); ++i) completing[i].Complete();
 }
 
 void StackCharacter::OnDespawn() {
     GridEntity::OnDespawn();
     StopAllRoutines();
     // Nothing of this trip may play on once the character is reused.
-    for (engine::TweenSequence& sequence : _animationQueue) sequence.Kill(false);
+    for (size_t i = 0; i < _animationQueue.size(); ++i) _animationQueue[i].Kill(false);
     _animationQueue.clear();
     engine::Tweens::KillTweensOf(gameObject());
     _path.reset();

@@ -15,6 +15,7 @@
 // The trip is one state machine (TripState). The character announces ReachedExit when it stops
 // at the exit and Landed once it has landed in its slot and opened; the stack manager answers the
 // first with a slot (SetCanJump(true)) or TurnAway(), and the routine awaits that answer.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -43,6 +44,28 @@ enum class TripState : uint8_t {
     Jumping,      // main jump ordered
     Landed,       // the main jump (or a later side jump) ended in the slot
     InRow,        // landed and opened: counted by the lose check, ready to be matched
+};
+
+// Jumps waiting their turn, first one playing: room for four in place (a main jump and the side
+// jumps of a row closing up behind it rarely queue more), more on the heap.
+class JumpQueue {
+public:
+    size_t size() const { return _count + _more.size(); }
+    bool empty() const { return _count == 0; }
+    engine::TweenSequence& operator[](size_t i) { return i < kInPlace ? _inPlace[i] : _more[i - kInPlace]; }
+    engine::TweenSequence& front() { return _inPlace[0]; }
+    void push_back(engine::TweenSequence sequence);
+    void pop_front();
+    void clear() {
+        _count = 0;
+        _more.clear();
+    }
+
+private:
+    static constexpr size_t kInPlace = 4;
+    std::array<engine::TweenSequence, kInPlace> _inPlace{};
+    size_t _count = 0;  // of _inPlace; _more holds any only when it is full
+    std::vector<engine::TweenSequence> _more;
 };
 
 class StackCharacter : public _LMR::GridEntity, public IInteractable {
@@ -142,10 +165,9 @@ private:
     int _waypointIndex = -1;
     float _inactiveOffsetY = 0.0f;
     float _activeOffsetY = 0.0f;
-    // Jumps waiting their turn, first one playing. A list that keeps room for a few (made with the
-    // character): an empty std::deque would hold over half a kilobyte for every character.
-    std::vector<engine::TweenSequence> _animationQueue;
-    std::vector<engine::TweenSequence> _completingQueue;  // SetDespawning
+    // Jumps waiting their turn, first one playing (an empty std::deque would hold over half a
+    // kilobyte for every character).
+    JumpQueue _animationQueue;
     float _colliderOffset = 0.0f;
     bool _colliderOffsetCaptured = false;
     bool _isDespawning = false;

@@ -12,13 +12,36 @@ void Animator::Add(AnimatorParameter parameter) {
     const int existing = Find(parameter.name);
     ParameterState state;
     state.value = parameter.type == AnimatorParameterType::Bool && parameter.defaultValue;
+    // A declaration shared with other controllers is copied before it changes.
+    auto declared = _declared ? std::make_shared<ParameterList>(*_declared) : std::make_shared<ParameterList>();
     if (existing >= 0) {
-        _declared[static_cast<size_t>(existing)] = std::move(parameter);
+        (*declared)[static_cast<size_t>(existing)] = std::move(parameter);
         _state[static_cast<size_t>(existing)] = state;
-        return;
+    } else {
+        declared->push_back(std::move(parameter));
+        _state.push_back(state);
     }
-    _declared.push_back(std::move(parameter));
-    _state.push_back(state);
+    _declared = std::move(declared);
+}
+
+void Animator::UseParameters(std::shared_ptr<const ParameterList> parameters) {
+    _declared = std::move(parameters);
+    _state.clear();
+    _state.shrink_to_fit();
+    _state.reserve(Parameters().size());
+    _state.resize(Parameters().size());
+    ResetState();
+}
+
+void Animator::ResetState() {
+    const std::span<const AnimatorParameter> declared = Parameters();
+    for (size_t i = 0; i < declared.size(); ++i) {
+        ParameterState s;
+        s.value = declared[i].type == AnimatorParameterType::Bool && declared[i].defaultValue;
+        _state[i] = s;
+    }
+    _logStart = 0;
+    _logSize = 0;
 }
 
 void Animator::AddBool(std::string name, bool defaultValue) {
@@ -28,14 +51,15 @@ void Animator::AddBool(std::string name, bool defaultValue) {
 void Animator::AddTrigger(std::string name) { Add({std::move(name), AnimatorParameterType::Trigger, false}); }
 
 int Animator::Find(std::string_view name) const {
-    for (size_t i = 0; i < _declared.size(); ++i)
-        if (_declared[i].name == name) return static_cast<int>(i);
+    const std::span<const AnimatorParameter> declared = Parameters();
+    for (size_t i = 0; i < declared.size(); ++i)
+        if (declared[i].name == name) return static_cast<int>(i);
     return -1;
 }
 
 int Animator::FindOfType(std::string_view name, AnimatorParameterType type, const char* action) const {
     const int index = Find(name);
-    if (index >= 0 && _declared[static_cast<size_t>(index)].type == type) return index;
+    if (index >= 0 && Parameters()[static_cast<size_t>(index)].type == type) return index;
     Log::Warning(fmt::format("Animator on '{}' cannot {} '{}': it offers no {} parameter of that name",
                              gameObject().Name(), action, name,
                              type == AnimatorParameterType::Bool ? "bool" : "trigger"));
@@ -70,8 +94,8 @@ bool Animator::GetBool(std::string_view name) const {
 }
 
 bool Animator::GetBool(int i) const {
-    if (i < 0 || static_cast<size_t>(i) >= _declared.size()) return false;
-    return _declared[static_cast<size_t>(i)].type == AnimatorParameterType::Bool &&
+    if (i < 0 || static_cast<size_t>(i) >= _state.size()) return false;
+    return Parameters()[static_cast<size_t>(i)].type == AnimatorParameterType::Bool &&
            _state[static_cast<size_t>(i)].value;
 }
 
@@ -106,13 +130,7 @@ bool Animator::ConsumeTrigger(int i) {
 }
 
 void Animator::Rebind() {
-    for (size_t i = 0; i < _declared.size(); ++i) {
-        ParameterState s;
-        s.value = _declared[i].type == AnimatorParameterType::Bool && _declared[i].defaultValue;
-        _state[i] = s;
-    }
-    _logStart = 0;
-    _logSize = 0;
+    ResetState();
     ++_rebindCount;
 }
 
@@ -123,12 +141,12 @@ int Animator::TriggerCount(std::string_view name) const {
 
 std::optional<float> Animator::LastTriggerTime(std::string_view name) const {
     const int i = Find(name);
-    return i < 0 ? std::nullopt : _state[static_cast<size_t>(i)].lastTrigger;
+    return i < 0 ? std::nullopt : TimeOrNone(_state[static_cast<size_t>(i)].lastTrigger);
 }
 
 std::optional<float> Animator::LastBoolChangeTime(std::string_view name) const {
     const int i = Find(name);
-    return i < 0 ? std::nullopt : _state[static_cast<size_t>(i)].lastBoolChange;
+    return i < 0 ? std::nullopt : TimeOrNone(_state[static_cast<size_t>(i)].lastBoolChange);
 }
 
 std::vector<AnimatorCall> Animator::Calls() const {

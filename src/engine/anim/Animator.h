@@ -6,10 +6,15 @@
 // other kind) changes nothing and logs a warning. Triggers stay set until the animation that plays
 // them consumes them (ConsumeTrigger) or ResetTrigger clears them.
 //
+// Many controllers offer the same parameters (every character of a type): they share one
+// declaration (UseParameters), and a controller that declares more copies it first.
+//
 // The controller also remembers what it was told: per parameter, how often a trigger fired and when
 // it last fired, and a bounded log of the most recent calls. Rebind clears all of that.
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -48,10 +53,18 @@ public:
 
     Animator() = default;
 
+    using ParameterList = std::vector<AnimatorParameter>;
+
     // Declaring parameters (the prefab does this). Declaring a name again replaces its declaration.
     void AddBool(std::string name, bool defaultValue = false);
     void AddTrigger(std::string name);
-    std::span<const AnimatorParameter> Parameters() const { return _declared; }
+    // Offers exactly these parameters, shared with every controller given the same list; the
+    // state goes back to its defaults (as by Rebind, without counting one).
+    void UseParameters(std::shared_ptr<const ParameterList> parameters);
+    const std::shared_ptr<const ParameterList>& SharedParameters() const { return _declared; }
+    std::span<const AnimatorParameter> Parameters() const {
+        return _declared ? std::span<const AnimatorParameter>(*_declared) : std::span<const AnimatorParameter>();
+    }
     bool HasParameter(std::string_view name) const { return Find(name) >= 0; }
 
     // The index of a parameter for the by-index calls below, or -1 when it is not offered. An
@@ -85,23 +98,26 @@ public:
     // The most recent accepted calls, oldest first (at most kCallLogCapacity). Allocates; for tests.
     std::vector<AnimatorCall> Calls() const;
     int CallCount() const { return _logSize; }
-    const std::string& ParameterName(int parameter) const { return _declared[static_cast<size_t>(parameter)].name; }
+    const std::string& ParameterName(int parameter) const { return Parameters()[static_cast<size_t>(parameter)].name; }
 
 private:
+    // Every character keeps one per parameter, so the two times use NaN for "never".
     struct ParameterState {
         bool value = false;
         bool triggered = false;
         int triggerCount = 0;
-        std::optional<float> lastTrigger;
-        std::optional<float> lastBoolChange;
+        float lastTrigger = std::nanf("");
+        float lastBoolChange = std::nanf("");
     };
+    static std::optional<float> TimeOrNone(float t) { return std::isnan(t) ? std::nullopt : std::optional<float>(t); }
 
     int Find(std::string_view name) const;
     int FindOfType(std::string_view name, AnimatorParameterType type, const char* action) const;
     void Record(AnimatorCallKind kind, int parameter, bool value);
     void Add(AnimatorParameter parameter);
+    void ResetState();
 
-    std::vector<AnimatorParameter> _declared;
+    std::shared_ptr<const ParameterList> _declared;
     std::vector<ParameterState> _state;
     std::array<AnimatorCall, kCallLogCapacity> _log{};
     int _logStart = 0;

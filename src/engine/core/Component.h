@@ -11,6 +11,7 @@
 //   OnSpawn, OnDespawn   when the object pool hands the object out or takes it back
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -21,6 +22,24 @@ namespace engine {
 class GameObject;
 class Transform;
 class Scene;
+
+class Component;
+
+namespace detail {
+// Whether T keeps the base version of a hook, read off its type: naming T's hook gives the base
+// member (of type `void (Component::*)()`) exactly when neither T nor a class between declares it.
+// A hook declared protected or private cannot be named here and counts as overridden.
+#define SP_KEEPS_BASE_HOOK(Hook)                                                                                \
+    template <typename T>                                                                                       \
+    constexpr bool KeepsBase##Hook() {                                                                          \
+        if constexpr (requires { &T::Hook; }) return std::is_same_v<decltype(&T::Hook), void (Component::*)()>; \
+        else return false;                                                                                      \
+    }
+SP_KEEPS_BASE_HOOK(Start)
+SP_KEEPS_BASE_HOOK(Update)
+SP_KEEPS_BASE_HOOK(LateUpdate)
+#undef SP_KEEPS_BASE_HOOK
+}  // namespace detail
 
 class Component : public Object {
 public:
@@ -63,16 +82,27 @@ private:
     friend class GameObject;
     friend class Scene;
 
+    // What the component's type says of its hooks (GameObject::AddComponent): a type that keeps
+    // the base Update, LateUpdate and Start is never listed for them.
+    template <typename T>
+    void NoteHooksOf() {
+        _overridesUpdate = !detail::KeepsBaseUpdate<T>();
+        _overridesLateUpdate = !detail::KeepsBaseLateUpdate<T>();
+        _needsStart = _overridesUpdate || _overridesLateUpdate || !detail::KeepsBaseStart<T>();
+    }
+
+    // One bit each, first, so that they share the word the base ends in with nothing else.
+    bool _enabled : 1 = true;
+    bool _awoken : 1 = false;
+    bool _started : 1 = false;
+    bool _startQueued : 1 = false;
+    bool _isEnabledNow : 1 = false;  // OnEnable ran and OnDisable has not
+    bool _destroyed : 1 = false;
+    bool _overridesUpdate : 1 = true;  // until the base version runs
+    bool _overridesLateUpdate : 1 = true;
+    bool _needsStart : 1 = true;        // has a Start, Update or LateUpdate of its own (or may have)
+    bool _providesService : 1 = false;  // registered a scene service at some point
     GameObject* _gameObject = nullptr;
-    bool _enabled = true;
-    bool _awoken = false;
-    bool _started = false;
-    bool _startQueued = false;
-    bool _isEnabledNow = false;  // OnEnable ran and OnDisable has not
-    bool _destroyed = false;
-    bool _overridesUpdate = true;  // until the base version runs
-    bool _overridesLateUpdate = true;
-    bool _providesService = false;  // registered a scene service at some point
 };
 
 }  // namespace engine

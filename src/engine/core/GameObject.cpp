@@ -1,10 +1,24 @@
 #include "engine/core/GameObject.h"
 
+#include <unordered_set>
+
 #include "engine/core/Scene.h"
 
 namespace engine {
 
-GameObject::GameObject(Scene& scene, std::string name) : _scene(&scene), _name(std::move(name)), _transform(*this) {}
+namespace {
+// Every name an object ever had, once (the table lives as long as the program: names are few and
+// come back level after level). Main thread only, like the scenes.
+const std::string* Intern(std::string name) {
+    static auto* names = new std::unordered_set<std::string>();
+    return &*names->insert(std::move(name)).first;
+}
+}  // namespace
+
+GameObject::GameObject(Scene& scene, std::string name)
+    : _scene(&scene), _name(Intern(std::move(name))), _transform(*this) {}
+
+void GameObject::SetName(std::string name) { _name = Intern(std::move(name)); }
 
 GameObject::~GameObject() = default;
 

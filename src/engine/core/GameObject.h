@@ -25,8 +25,9 @@ public:
     Transform& transform() { return _transform; }
     const Transform& transform() const { return _transform; }
 
-    const std::string& Name() const { return _name; }
-    void SetName(std::string name) { _name = std::move(name); }
+    // Names are kept once for the whole program (most objects share theirs with many others).
+    const std::string& Name() const { return *_name; }
+    void SetName(std::string name);
     int Layer() const { return _layer; }
     void SetLayer(int layer) { _layer = layer; }
     // Sets the layer of this object and every descendant.
@@ -46,6 +47,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "T must be a Component");
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        static_cast<Component*>(raw)->NoteHooksOf<T>();
         Attach(std::move(c));
         return raw;
     }
@@ -106,14 +108,15 @@ private:
     void OnHierarchyActiveMaybeChanged(bool wasActive);
     void PropagateActivation(bool nowActive);
 
-    Scene* _scene;
-    std::string _name;
-    int _layer = 0;
+    // The small fields first: they share the word the base ends in.
     bool _activeSelf = true;
     bool _destroyed = false;
+    bool _inPool = false;
+    int _layer = 0;
+    Scene* _scene;
+    const std::string* _name;
     const Prefab* _prefab = nullptr;
     uint32_t _poolGeneration = 0;
-    bool _inPool = false;
     Transform _transform;
     std::vector<std::unique_ptr<Component>> _components;
 };

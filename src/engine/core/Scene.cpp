@@ -54,12 +54,16 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
 
 void Scene::Register(Component* c) {
     _components.push_back(c);
-    _updaters.push_back(c);
-    _lateUpdaters.push_back(c);
+    if (c->_overridesUpdate) _updaters.push_back(c);
+    if (c->_overridesLateUpdate) _lateUpdaters.push_back(c);
 }
 
 void Scene::QueueStart(Component* c) {
     if (c->_startQueued || c->_started) return;
+    if (!c->_needsStart) {
+        c->_started = true;  // nothing of its own to run before a first frame it has no part in
+        return;
+    }
     c->_startQueued = true;
     _pendingStarts.push_back(c);
 }
