@@ -123,14 +123,14 @@ GameObject* BuildCharacter(Scene& scene, const CharacterRecipe& r) {
     GameObject* root = scene.CreateObject(r.name);
     auto* collider = root->AddComponent<engine::BoxCollider>(r.colliderCenter, r.colliderSize);
 
+    // The visual is also the model its animation poses, and holds both figures. The figure's front
+    // (its emblem) is the mesh's -z; the character walks and faces along its own +z, so the model
+    // is turned round once.
     GameObject* visual = scene.CreateObject(PrefabLibrary::kVisual, &root->transform());
+    visual->transform().SetLocalEulerAngles(Vec3(0.0f, 180.0f, 0.0f));
     auto* animator = visual->AddComponent<engine::Animator>();
     animator->UseParameters(r.animatorParameters);
-
-    // The figure's front (its emblem) is the mesh's -z; the character walks and faces along its
-    // own +z, so the model is turned round once.
-    GameObject* model = scene.CreateObject(PrefabLibrary::kModel, &visual->transform());
-    model->transform().SetLocalEulerAngles(Vec3(0.0f, 180.0f, 0.0f));
+    GameObject* model = visual;
     MeshRenderer* ready = AddFigure(*model, PrefabLibrary::kReadyModel, r, r.look.color, r.figureScale);
     ready->SetFace(engine::FigureFace::Awake);
     MeshRenderer* inactive =

@@ -5,8 +5,8 @@
 //   one per character    the entity types' prefab names ("Character_Red"...): StackCharacter with its
 //                        tap collider on the Characters layer, and a "Visual" child holding the
 //                        CharacterVisual, the animation controller and the CharacterAnimation, which
-//                        poses the "Model" under it: the ready figure in the type's colour and emblem,
-//                        and the inactive figure (washed out, squat) for blocked stacks
+//                        poses that child itself; under it the ready figure in the type's colour and
+//                        emblem, and the inactive figure (washed out, squat) for blocked stacks
 //   "Box", "Pipe", "Wall"  the obstacles (names as prefabs.json and the entity types give them)
 //   wall pieces          one per kind the wall settings name ("WallPiece_Full"...)
 //   "Box_Explosion", "Pipe_Spawn", "Walk", "Poof"   pooled particle effects
@@ -54,7 +54,6 @@ public:
     static constexpr const char* kCell = "Cell";
     static constexpr const char* kTutorialHand = "TutorialHand";
     static constexpr const char* kVisual = "Visual";
-    static constexpr const char* kModel = "Model";
     static constexpr const char* kReadyModel = "Ready";
     static constexpr const char* kInactiveModel = "Inactive";
 

@@ -84,7 +84,10 @@ void CharacterAnimation::ResetToRest() {
 float CharacterAnimation::IdlePhaseHere() const {
     // Taken from where the character stands, so a board of characters does not breathe in step
     // and a replay breathes the same way.
-    const Vec3 p = transform().Position();
+    // The model may be this object itself: then it is where its rest pose puts it.
+    const engine::Transform* model = Model();
+    const Vec3 p = model == &transform() && transform().Parent() ? transform().Parent()->TransformPoint(_restPosition)
+                                                                 : transform().Position();
     const float v = p.x * 0.37f + p.z * 0.61f;
     return v - std::floor(v);
 }
@@ -120,11 +123,12 @@ void CharacterAnimation::LateUpdate() {
 void CharacterAnimation::ResolveParameters(const engine::Animator& animator) {
     if (&animator == _resolvedAnimator && animator.Parameters().size() == _resolvedParameterCount) return;
     _resolvedAnimator = &animator;
-    _resolvedParameterCount = animator.Parameters().size();
-    _isMovingParameter = animator.ParameterIndex(kIsMoving);
-    _isReadyParameter = animator.ParameterIndex(kIsReady);
+    _resolvedParameterCount = static_cast<uint32_t>(animator.Parameters().size());
+    _isMovingParameter = static_cast<int16_t>(animator.ParameterIndex(kIsMoving));
+    _isReadyParameter = static_cast<int16_t>(animator.ParameterIndex(kIsReady));
     for (int i = 0; i < kClipCount; ++i)
-        _triggerParameters[static_cast<size_t>(i)] = animator.ParameterIndex(TriggerName(static_cast<Clip>(i)));
+        _triggerParameters[static_cast<size_t>(i)] =
+            static_cast<int16_t>(animator.ParameterIndex(TriggerName(static_cast<Clip>(i))));
 }
 
 void CharacterAnimation::ReadTriggers(float now) {

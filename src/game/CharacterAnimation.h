@@ -1,8 +1,9 @@
 #pragma once
 // The procedural animation of a character. It sits on the character's visual, next to the
-// animation controller, reads the controller after every frame's updates and poses the one child
-// model it was given (position, rotation, scale relative to that model's rest pose); it never
-// moves the character itself, so walking, jumping and stacking stay the character's business.
+// animation controller, reads the controller after every frame's updates and poses the one model
+// it was given, a child or the visual itself (position, rotation, scale relative to that model's
+// rest pose); it never moves the character itself, so walking, jumping and stacking stay the
+// character's business.
 //
 //   idle breathing      always, calmer while the stack is blocked ("IsReady" false)
 //   walk bounce         while "IsMoving": a hop per step and a sway from side to side
@@ -125,10 +126,10 @@ private:
     int _seenRebindCount = -1;
     // Parameter indices of the controller they were looked up in.
     const engine::Animator* _resolvedAnimator = nullptr;
-    size_t _resolvedParameterCount = 0;
-    int _isMovingParameter = -1;
-    int _isReadyParameter = -1;
-    std::array<int, kClipCount> _triggerParameters{-1, -1, -1, -1, -1};
+    uint32_t _resolvedParameterCount = 0;
+    int16_t _isMovingParameter = -1;
+    int16_t _isReadyParameter = -1;
+    std::array<int16_t, kClipCount> _triggerParameters{-1, -1, -1, -1, -1};
     bool _wasMoving = false;
     float _walkStart = 0.0f;
     float _walkWeight = 0.0f;

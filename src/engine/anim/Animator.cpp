@@ -83,7 +83,7 @@ void Animator::SetBool(std::string_view name, bool value) {
     const int i = FindOfType(name, AnimatorParameterType::Bool, "set bool");
     if (i < 0) return;
     ParameterState& s = _state[static_cast<size_t>(i)];
-    if (s.value != value) s.lastBoolChange = Time::Seconds();
+    if (static_cast<bool>(s.value) != value) s.lastBoolChange = Time::Seconds();
     s.value = value;
     Record(AnimatorCallKind::SetBool, i, value);
 }
@@ -104,7 +104,7 @@ void Animator::SetTrigger(std::string_view name) {
     if (i < 0) return;
     ParameterState& s = _state[static_cast<size_t>(i)];
     s.triggered = true;
-    ++s.triggerCount;
+    if (s.triggerCount < (1u << 30) - 1) ++s.triggerCount;
     s.lastTrigger = Time::Seconds();
     Record(AnimatorCallKind::SetTrigger, i, true);
 }
@@ -136,7 +136,7 @@ void Animator::Rebind() {
 
 int Animator::TriggerCount(std::string_view name) const {
     const int i = Find(name);
-    return i < 0 ? 0 : _state[static_cast<size_t>(i)].triggerCount;
+    return i < 0 ? 0 : static_cast<int>(_state[static_cast<size_t>(i)].triggerCount);
 }
 
 std::optional<float> Animator::LastTriggerTime(std::string_view name) const {

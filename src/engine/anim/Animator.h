@@ -49,7 +49,7 @@ static_assert(sizeof(AnimatorCall) == 12);
 class Animator : public Component {
 public:
     // Enough for the calls of one trip (ready, moving, stop, open, match); every character keeps one.
-    static constexpr int kCallLogCapacity = 16;
+    static constexpr int kCallLogCapacity = 8;
 
     Animator() = default;
 
@@ -103,12 +103,13 @@ public:
 private:
     // Every character keeps one per parameter, so the two times use NaN for "never".
     struct ParameterState {
-        bool value = false;
-        bool triggered = false;
-        int triggerCount = 0;
+        uint32_t triggerCount : 30 = 0;  // stops at its largest value
+        uint32_t value : 1 = 0;
+        uint32_t triggered : 1 = 0;
         float lastTrigger = std::nanf("");
         float lastBoolChange = std::nanf("");
     };
+    static_assert(sizeof(ParameterState) == 12);
     static std::optional<float> TimeOrNone(float t) { return std::isnan(t) ? std::nullopt : std::optional<float>(t); }
 
     int Find(std::string_view name) const;
