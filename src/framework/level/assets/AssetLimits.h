@@ -2,7 +2,7 @@
 // The largest data the game accepts. Each limit keeps a level, or a settings file, within what a
 // phone holds in memory and a player can play; anything past one is refused with an error naming
 // the file, the field and the limit (assets/README.md lists them). Measured on the headless game:
-// a cell costs about 5 KB and a character about 6 KB once spawned.
+// a cell costs about 5 KB and a character about 2.3 KB once spawned (bench/README.md).
 #include <cstddef>
 
 namespace _LMR {
