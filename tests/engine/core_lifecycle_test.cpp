@@ -146,6 +146,45 @@ TEST_F(LifecycleTest, RefReadsNullOnceDestroyedAndMemoryIsFreedAtFrameEnd) {
     EXPECT_TRUE(scene.Objects().empty());
 }
 
+// A handle is a link in its target's list: copies, moves, a list of handles that grows (and so
+// moves them), handles dropped before the target and handles that outlive it.
+TEST_F(LifecycleTest, EveryHandleReadsNullWhenItsTargetGoesHoweverItWasCopiedOrMoved) {
+    Scene scene;
+    FrameLoop loop(scene, clock);
+    GameObject* a = scene.CreateObject("a");
+    GameObject* b = scene.CreateObject("b");
+    auto* rec = a->AddComponent<Recorder>("a");
+    std::vector<Ref<GameObject>> handles;
+    for (int i = 0; i < 40; ++i) handles.emplace_back(i % 2 ? a : b);  // grows: every handle moves
+    Ref<GameObject> copied = handles[1];
+    Ref<GameObject> moved = std::move(handles[3]);
+    EXPECT_FALSE(handles[3]) << "a moved-from handle is empty";
+    Ref<Component> widened = Ref<Recorder>(rec);
+    Ref<GameObject> reassigned = a;
+    reassigned = b;
+    {
+        Ref<GameObject> dropped = a;  // leaves a's list before a goes
+    }
+    handles.erase(handles.begin(), handles.begin() + 10);
+    EXPECT_EQ(copied.Get(), a);
+    EXPECT_EQ(moved.Get(), a);
+    EXPECT_EQ(widened.Get(), rec);
+
+    scene.Destroy(a);
+    EXPECT_FALSE(copied);
+    EXPECT_FALSE(moved);
+    EXPECT_FALSE(widened);
+    for (size_t i = 0; i < handles.size(); ++i) EXPECT_EQ(handles[i].Get(), i % 2 ? nullptr : b) << i;
+    EXPECT_EQ(reassigned.Get(), b);
+    EXPECT_FALSE(Ref<GameObject>(a)) << "a handle made after the Destroy reads null at once";
+    loop.Step();  // a is freed; the handles that outlive it stay null
+    copied = moved;
+    EXPECT_FALSE(copied);
+    scene.Destroy(b);
+    EXPECT_FALSE(reassigned);
+    for (const Ref<GameObject>& h : handles) EXPECT_FALSE(h);
+}
+
 TEST_F(LifecycleTest, DestroyingParentDestroysChildrenAndDetachesFromLiveGrandparent) {
     Scene scene;
     FrameLoop loop(scene, clock);
