@@ -102,7 +102,10 @@ bool WindowGame::Init(std::string& error) {
     // Progress is committed as it is written, so losing the display loses nothing but the window.
     OnDisplayLost("stack-parade",
                   "the connection to the display was lost; the game has ended and your progress is saved", 1);
-    _renderer = GlRenderer::Create(*_window, error);
+    // A frame that is only shown goes straight into the window; one to be read back is drawn off screen.
+    const bool readBack = _setup.hidden || !_options.screenshot.empty();
+    _renderer =
+        GlRenderer::Create(*_window, error, readBack ? GlRenderer::Target::OffScreen : GlRenderer::Target::Window);
     if (!_renderer) return false;
     FindPicturesAndFont();
     UseServices();

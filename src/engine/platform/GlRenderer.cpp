@@ -57,8 +57,12 @@ void FloatAttribute(GLuint location, GLint size, GLsizei strideFloats, size_t of
 
 GlRenderer::GlRenderer(Window& window) : _window(window) {}
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window, std::string& error) {
+std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window, std::string& error, Target target) {
     std::unique_ptr<GlRenderer> renderer(new GlRenderer(window));
+#ifdef __EMSCRIPTEN__
+    target = Target::Window;
+#endif
+    renderer->_drawsIntoWindow = target == Target::Window;
     if (!renderer->Init(error)) return nullptr;
     return renderer;
 }
@@ -207,7 +211,7 @@ void GlRenderer::Render(Scene& scene, const Camera& camera) {
 
     const Int2 size = _window.PixelSize();
     if (size.x <= 0 || size.y <= 0) return;  // minimised: nothing to draw into
-    if (kDrawsIntoWindow) {
+    if (_drawsIntoWindow) {
         _targetSize = size;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     } else {
@@ -248,7 +252,7 @@ void GlRenderer::Render(Scene& scene, const Camera& camera) {
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
-    if (!kDrawsIntoWindow) PresentToWindow();
+    if (!_drawsIntoWindow) PresentToWindow();
 }
 
 void GlRenderer::DrawSky() {
@@ -352,14 +356,14 @@ void GlRenderer::PresentToWindow() {
 
 bool GlRenderer::ReadPixels(RgbaImage& out) {
     // In a browser the canvas is read back before the page shows it, while it still holds the frame.
-    if ((!kDrawsIntoWindow && !_framebuffer) || _targetSize.x <= 0 || _targetSize.y <= 0) {
+    if ((!_drawsIntoWindow && !_framebuffer) || _targetSize.x <= 0 || _targetSize.y <= 0) {
         out = {};
         return false;
     }
     out.width = _targetSize.x;
     out.height = _targetSize.y;
     out.pixels.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, kDrawsIntoWindow ? 0 : _framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _drawsIntoWindow ? 0 : _framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, out.width, out.height, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

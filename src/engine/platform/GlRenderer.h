@@ -4,10 +4,11 @@
 //   see-through meshes, one instanced draw per kind; particles, one instanced draw; texts in the
 //   world, one draw; the UI in
 //   screen space, one draw per run of items sharing a texture and clip.
-// So the draw count does not grow with the board. On the desktop the frame is drawn into an
-// off-screen target (which ReadPixels reads, even from a hidden window) and copied to the window;
-// in a browser it is drawn straight into the canvas, since a full-screen copy at a phone's pixel
-// ratio costs as much as the frame itself. The caller swaps the window's buffers.
+// So the draw count does not grow with the board. A frame to be read back (screenshots, tests) is
+// drawn into an off-screen target, which ReadPixels reads even from a hidden or covered window,
+// and copied to the window; a frame only to be shown is drawn straight into the window, as in a
+// browser always: the copy costs as much as a small frame, and its first one, with a software GL,
+// waits tens of milliseconds for the copy's shaders. The caller swaps the window's buffers.
 #include <array>
 #include <memory>
 #include <string>
@@ -27,8 +28,10 @@ class TextureStore;
 
 class GlRenderer : public Renderer {
 public:
+    enum class Target { Window, OffScreen };
     // Needs the window's GL context current. Null with the reason in `error` when a shader fails.
-    static std::unique_ptr<GlRenderer> Create(Window& window, std::string& error);
+    // A browser draws into its canvas whatever the target.
+    static std::unique_ptr<GlRenderer> Create(Window& window, std::string& error, Target target = Target::OffScreen);
     ~GlRenderer() override;
 
     void Render(Scene& scene, const Camera& camera) override;
@@ -71,11 +74,7 @@ private:
     unsigned _particleVao = 0, _particleBuffer = 0;
     unsigned _framebuffer = 0, _colorTexture = 0, _depthBuffer = 0;
     Int2 _targetSize{0, 0};
-#ifdef __EMSCRIPTEN__
-    static constexpr bool kDrawsIntoWindow = true;
-#else
-    static constexpr bool kDrawsIntoWindow = false;
-#endif
+    bool _drawsIntoWindow = false;
 
     DrawList _drawList;
     std::vector<float> _instanceData;  // kept between frames
