@@ -351,7 +351,7 @@ RectTransform* Builder::Panel(engine::Transform& parent, Vec2 anchor, Vec2 size)
 engine::Slider* Builder::MakeSlider(const std::string& name, engine::Transform& parent, Vec2 position, float width) {
     const float handle = 72.0f;
     RectTransform* rect = Place(name, parent, kRight, position, Vec2(width, _layout.iconButtonSize));
-    const float height = rect->SizeDelta().y;  // the knob stays as tall as the handle
+    const float height = rect->SizeDelta().y;        // the knob stays as tall as the handle
     AddImage(*rect, Color::Clear(), nullptr, true);  // the whole height takes the finger
     RectTransform* track = engine::CreateUiObject(_scene, name + "Track", &rect->transform(), Vec2(0.0f, 0.5f),
                                                   Vec2(1.0f, 0.5f), kCenter, Vec2(0.0f), Vec2(-handle, 24.0f));

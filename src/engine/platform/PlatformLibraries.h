@@ -12,19 +12,23 @@
 
 namespace engine {
 
-#define SP_SDL_FUNCTIONS(X)                                                                                            \
-    X(InitSubSystem)                                                                                                   \
-    X(QuitSubSystem) X(SetHint) X(GetError) X(GetCurrentVideoDriver) X(CreateWindow) X(DestroyWindow) X(GetWindowSize) \
-        X(SetWindowTitle) X(GL_SetAttribute) X(GL_CreateContext) X(GL_GetProcAddress) X(GL_DeleteContext)              \
-            X(GL_MakeCurrent) X(GL_GetDrawableSize) X(GL_SetSwapInterval) X(GL_SwapWindow) X(PollEvent)                \
-                X(WaitEventTimeout) X(GetMouseState) X(NumHaptics) X(HapticOpen) X(HapticClose)                        \
-                    X(HapticRumbleSupported) X(HapticRumbleInit) X(HapticRumblePlay)
+// The functions opened by name, as lists for X-macros. The formatter lays such lists out differently
+// on each run, so it leaves them alone.
+// clang-format off
+#define SP_SDL_FUNCTIONS(X)                                                                \
+    X(InitSubSystem) X(QuitSubSystem) X(SetHint) X(GetError) X(GetCurrentVideoDriver)      \
+    X(CreateWindow) X(DestroyWindow) X(GetWindowSize) X(SetWindowTitle) X(GL_SetAttribute) \
+    X(GL_CreateContext) X(GL_GetProcAddress) X(GL_DeleteContext) X(GL_MakeCurrent)         \
+    X(GL_GetDrawableSize) X(GL_SetSwapInterval) X(GL_SwapWindow) X(PollEvent)              \
+    X(WaitEventTimeout) X(GetMouseState) X(NumHaptics) X(HapticOpen) X(HapticClose)        \
+    X(HapticRumbleSupported) X(HapticRumbleInit) X(HapticRumblePlay)
 
-#define SP_AL_FUNCTIONS(X)                                                                                          \
-    X(alGetError)                                                                                                   \
-    X(alGenSources) X(alDeleteSources) X(alGenBuffers) X(alDeleteBuffers) X(alBufferData) X(alSourcei) X(alSourcef) \
-        X(alGetSourcei) X(alGetSourcef) X(alSourcePlay) X(alSourceStop) X(alSourceRewind) X(alcOpenDevice)          \
-            X(alcCloseDevice) X(alcCreateContext) X(alcDestroyContext) X(alcMakeContextCurrent)
+#define SP_AL_FUNCTIONS(X)                                                                    \
+    X(alGetError) X(alGenSources) X(alDeleteSources) X(alGenBuffers) X(alDeleteBuffers)       \
+    X(alBufferData) X(alSourcei) X(alSourcef) X(alGetSourcei) X(alGetSourcef) X(alSourcePlay) \
+    X(alSourceStop) X(alSourceRewind) X(alcOpenDevice) X(alcCloseDevice) X(alcCreateContext)  \
+    X(alcDestroyContext) X(alcMakeContextCurrent)
+// clang-format on
 
 // SDL's functions, named without their SDL_ prefix: sdl.CreateWindow(...).
 struct SdlLibrary {
