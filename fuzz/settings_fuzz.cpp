@@ -5,6 +5,7 @@
 #include "app/PrefabConfig.h"
 #include "app/SceneValues.h"
 #include "framework/feedback/FlyingObjSpawnTweenSettings.h"
+#include "framework/level/assets/UiLayoutParser.h"
 #include "game/WallSettingsLoader.h"
 
 namespace {
@@ -18,7 +19,8 @@ enum class Kind {
     WallSettings,
     Rewards,
     Prefabs,
-    Scene
+    Scene,
+    UiLayout
 };
 constexpr Kind kKind = Kind::SP_FUZZ_SETTINGS;
 
@@ -76,6 +78,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             _LMR::MemoryAssetSource source;
             source.Add("prefabs.json", std::move(text));
             (void)app::PrefabConfig::Load(source);
+            break;
+        }
+        case Kind::UiLayout: {
+            _LMR::MemoryAssetSource source;
+            source.Add("ui/play.json", std::move(text));
+            _LMR::AssetMessages messages;
+            (void)_LMR::UiLayoutParser::Load(source, "play", messages);
             break;
         }
         case Kind::Scene: {
