@@ -17,8 +17,6 @@
 #include "engine/core/Scene.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/pool/ObjectPool.h"
-#include "engine/prefs/MemoryPrefsBackend.h"
-#include "engine/prefs/NotifyingPrefsBackend.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
@@ -149,10 +147,7 @@ TEST_F(RewardsTest, AFreshInstallShowsNoMoney) {
     EXPECT_FALSE(engine::PrefsStore::Instance().HasKey("PlayerMoneyAmount")) << "showing the amount writes nothing";
 }
 
-TEST_F(RewardsTest, ThreeCoinsRaiseTheCounterByTenAtEachArrivalAndAreSavedOnceWhenTheLastLands) {
-    int writes = 0;
-    engine::PrefsStore::Use(std::make_unique<engine::NotifyingPrefsBackend>(
-        std::make_unique<engine::MemoryPrefsBackend>(), [&writes] { ++writes; }));
+TEST_F(RewardsTest, ThreeCoinsRaiseTheMoneyByTenAtEachArrivalAndSaveEachStep) {
     RewardScene r(clock);
     r.RecordArrivals();
     r.spawner->SpawnFlyingObjects(kSpawn, *Burst(3, 0.0f, 0.6f));
@@ -162,65 +157,13 @@ TEST_F(RewardsTest, ThreeCoinsRaiseTheCounterByTenAtEachArrivalAndAreSavedOnceWh
     ASSERT_EQ(r.arrivals.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
         const int expected = 10 * static_cast<int>(i + 1);
-        const bool last = i == 2;  // the burst is saved when its last coin lands
-        EXPECT_EQ(r.arrivals[i].money, last ? 30 : 0) << "arrival " << i;
-        EXPECT_EQ(r.arrivals[i].stored, last ? 30 : -1) << "nothing written before, arrival " << i;
-        EXPECT_EQ(r.arrivals[i].text, std::to_string(expected)) << "the counter shows it at once, arrival " << i;
+        EXPECT_EQ(r.arrivals[i].money, expected) << "arrival " << i;
+        EXPECT_EQ(r.arrivals[i].stored, expected) << "saved at once, arrival " << i;
+        EXPECT_EQ(r.arrivals[i].text, std::to_string(expected)) << "the counter shows it, arrival " << i;
     }
-    EXPECT_EQ(writes, 1) << "one write for the whole reward";
-    EXPECT_EQ(r.controller->ShownAmount(), 30);
     EXPECT_LT(r.arrivals.front().frame, r.arrivals.back().frame) << "the random delays spread the arrivals";
     EXPECT_TRUE(r.ActiveCoins().empty()) << "every coin went back to the pool";
     EXPECT_EQ(r.scene.Pool().FreeCount(r.coinPrefab), 3);
-}
-
-// A crash while a burst lands loses only that burst's coins: the ones that arrived are saved as
-// soon as the game loses focus or the counter goes, and the rest when they land.
-TEST_F(RewardsTest, CoinsThatArrivedAreSavedWhenTheGameLosesFocusOrTheCounterGoes) {
-    struct Case {
-        const char* name;
-        void (*saveEarly)(RewardScene&);
-    };
-    const Case cases[] = {
-        {"focus lost", [](RewardScene& r) { r.scene.SendApplicationFocus(false); }},
-        {"counter disabled", [](RewardScene& r) { r.controller->SetEnabled(false); }},
-    };
-    for (const Case& c : cases) {
-        engine::ResetProcessState();
-        engine::Random::InitState(7);
-        RewardScene r(clock);
-        r.spawner->SpawnFlyingObjects(kSpawn, *Burst(2));
-        ASSERT_TRUE(r.RunUntilLanded()) << c.name;
-        ASSERT_EQ(UIFlyingObjController::MoneyAmount(), 20) << c.name;
-
-        r.RecordArrivals();
-        r.spawner->SpawnFlyingObjects(kSpawn, *Burst(3, 0.0f, 0.6f));
-        ASSERT_TRUE(r.loop.StepUntil([&] { return !r.arrivals.empty(); }, 600)) << c.name;
-        ASSERT_GT(r.spawner->CoinsInFlight(), 0) << c.name;
-        const int arrived = 10 * static_cast<int>(r.arrivals.size());
-        EXPECT_EQ(UIFlyingObjController::MoneyAmount(), 20) << c.name << ": a crash now loses only the landing burst";
-        EXPECT_EQ(r.text->GetText(), std::to_string(20 + arrived)) << c.name;
-
-        c.saveEarly(r);
-        EXPECT_EQ(UIFlyingObjController::MoneyAmount(), 20 + arrived) << c.name;
-        EXPECT_EQ(r.controller->ShownAmount(), 20 + arrived) << c.name << ": saved once, not twice";
-    }
-}
-
-TEST_F(RewardsTest, ASpendingCountsTheCoinsThatArrivedAndSavesThem) {
-    RewardScene r(clock);
-    r.RecordArrivals();
-    r.spawner->SpawnFlyingObjects(kSpawn, *Burst(3, 0.0f, 0.6f));
-    ASSERT_TRUE(r.loop.StepUntil([&] { return !r.arrivals.empty(); }, 600));
-    const int arrived = 10 * static_cast<int>(r.arrivals.size());
-    ASSERT_EQ(UIFlyingObjController::MoneyAmount(), 0);
-    EXPECT_FALSE(r.controller->TrySpend(arrived + 1)) << "no more than arrived";
-    EXPECT_EQ(UIFlyingObjController::MoneyAmount(), arrived) << "the arrived coins are saved before the check";
-    EXPECT_TRUE(r.controller->TrySpend(arrived));
-    EXPECT_EQ(UIFlyingObjController::MoneyAmount(), 0);
-    EXPECT_EQ(r.text->GetText(), "0");
-    ASSERT_TRUE(r.RunUntilLanded());
-    EXPECT_EQ(UIFlyingObjController::MoneyAmount(), 30 - arrived) << "the rest of the burst still counts";
 }
 
 TEST_F(RewardsTest, TheCoinValueIsTheControllersObjectValue) {

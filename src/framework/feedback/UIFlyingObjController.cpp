@@ -22,36 +22,17 @@ bool UIFlyingObjController::TrySpendMoney(int cost) {
     return true;
 }
 
-namespace {
-// The amount stops at the ends of the int range instead of wrapping round.
-int Clamped(int64_t sum) {
-    const int64_t lowest = std::numeric_limits<int>::min();
-    const int64_t highest = std::numeric_limits<int>::max();
-    return static_cast<int>(sum < lowest ? lowest : (sum > highest ? highest : sum));
-}
-}  // namespace
-
 bool UIFlyingObjController::TrySpend(int cost) {
-    SaveArrivedCoins();
     if (!TrySpendMoney(cost)) return false;
     UpdateText();
     return true;
 }
 
-int UIFlyingObjController::ShownAmount() const {
-    return Clamped(static_cast<int64_t>(MoneyAmount()) + _arrivedUnsaved);
-}
-
-void UIFlyingObjController::SaveArrivedCoins() {
-    if (_arrivedUnsaved == 0) return;
-    const int amount = ShownAmount();
-    _arrivedUnsaved = 0;
-    SetMoneyAmount(amount);
-}
-
 void UIFlyingObjController::AddMoney(int64_t delta) {
-    SaveArrivedCoins();
-    SetMoneyAmount(Clamped(static_cast<int64_t>(MoneyAmount()) + delta));
+    const int64_t sum = static_cast<int64_t>(MoneyAmount()) + delta;
+    const int64_t lowest = std::numeric_limits<int>::min();
+    const int64_t highest = std::numeric_limits<int>::max();
+    SetMoneyAmount(static_cast<int>(sum < lowest ? lowest : (sum > highest ? highest : sum)));
     UpdateText();
 }
 
@@ -63,7 +44,6 @@ void UIFlyingObjController::OnEnable() {
 }
 
 void UIFlyingObjController::OnDisable() {
-    SaveArrivedCoins();
     if (FlyingObjSpawner* spawner = _subscribedSpawner.Get())
         spawner->UnsubscribeFlyingObjArrivedToUI(this, &UIFlyingObjController::CoinArrivedToUI);
     _subscribedSpawner.Reset();
@@ -71,23 +51,14 @@ void UIFlyingObjController::OnDisable() {
 
 void UIFlyingObjController::Start() { UpdateText(); }
 
-void UIFlyingObjController::OnApplicationFocus(bool hasFocus) {
-    if (!hasFocus) SaveArrivedCoins();
-}
-
-void UIFlyingObjController::CoinArrivedToUI(FlyingObj* /*coin*/) {
-    _arrivedUnsaved += objectValue;
-    const FlyingObjSpawner* spawner = _subscribedSpawner.Get();
-    if (spawner == nullptr || spawner->CoinsInFlight() == 0) SaveArrivedCoins();
-    UpdateText();
-}
+void UIFlyingObjController::CoinArrivedToUI(FlyingObj* /*coin*/) { AddMoney(objectValue); }
 
 void UIFlyingObjController::ClickedGetMoreDrawCardsButton(int cost) { AddMoney(-static_cast<int64_t>(cost)); }
 
 void UIFlyingObjController::OnUndoButtonClicked(int cost) { AddMoney(-static_cast<int64_t>(cost)); }
 
 void UIFlyingObjController::UpdateText() {
-    if (engine::Text* label = text.Get()) label->SetText(std::to_string(ShownAmount()));
+    if (engine::Text* label = text.Get()) label->SetText(std::to_string(MoneyAmount()));
 }
 
 }  // namespace _LMR

@@ -1,11 +1,8 @@
 #pragma once
 // The player's money and its counter on screen. Every coin that reaches the counter's picture
-// adds `objectValue` and the counter shows it at once; the amount is saved under
-// "PlayerMoneyAmount" (and survives restarts; a fresh install shows 0) once the burst has landed,
-// when no coin of the spawner is in flight any more: one write per reward instead of one per
-// coin. Coins that arrived are also saved before a purchase, when the counter is disabled (the
-// scene ends) and when the game loses focus, so a crash can lose only the coins of a burst still
-// landing. MoneyAmount() reads the saved value.
+// adds `objectValue`; the amount is saved at once under "PlayerMoneyAmount" and survives
+// restarts (a fresh install shows 0). The amount has no copy of its own: every read goes to the
+// saved value.
 //
 // The three reward settings are the bursts the game starts: a regular match, a match that takes
 // the last characters of a colour off the board, and a won level (see StackRewards).
@@ -40,24 +37,17 @@ public:
     // Takes cost from the saved amount when there is at least that much, and saves at once;
     // false, taking nothing, otherwise (a purchase never runs into debt).
     static bool TrySpendMoney(int cost);
-    // The same (coins that arrived counted), and the counter shows the new amount.
+    // The same, and the counter shows the new amount.
     bool TrySpend(int cost);
-    // What the counter shows: the saved amount and the coins that arrived since it was saved.
-    int ShownAmount() const;
-    // Saves the coins that arrived; nothing is written when there are none.
-    void SaveArrivedCoins();
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
-    void OnApplicationFocus(bool hasFocus) override;
 
 private:
-    // Writes the amount to the store.
+    // Saves at once. The amount stops at the ends of the int range instead of wrapping round.
     static void SetMoneyAmount(int amount);
-    // Saves at once, with the coins that arrived. The amount stops at the ends of the int range
-    // instead of wrapping round.
     void AddMoney(int64_t delta);
 
     void CoinArrivedToUI(FlyingObj* coin);
@@ -67,7 +57,6 @@ private:
     void UpdateText();
 
     engine::Ref<FlyingObjSpawner> _subscribedSpawner;
-    int64_t _arrivedUnsaved = 0;  // money of coins that arrived since the last save
 };
 
 }  // namespace _LMR
