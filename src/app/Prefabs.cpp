@@ -87,13 +87,12 @@ GameObject* BuildCell(Scene& scene, const CellPrefabValues& values) {
 struct CharacterRecipe {
     std::string name;
     float speed = 6.0f;
-    Vec3 figureScale{1.0f};
-    Vec3 inactiveScale{1.0f};
     Vec3 colliderCenter{0.0f};
     Vec3 colliderSize{1.0f};
     float smoothness = 0.3f;
-    CharacterLook look;
+    engine::Emblem emblem = engine::Emblem::None;
     // Shared by every character of the type.
+    std::shared_ptr<const FigureLooks> looks;
     std::shared_ptr<const CharacterAnimationSettings> animation;
     std::shared_ptr<const engine::Animator::ParameterList> animatorParameters;
     const _LMR::GameSettings* gameSettings = nullptr;
@@ -110,49 +109,40 @@ std::shared_ptr<const engine::Animator::ParameterList> CharacterAnimatorParamete
     return parameters;
 }
 
-MeshRenderer* AddFigure(GameObject& parent, const char* name, const CharacterRecipe& r, Color color, Vec3 scale) {
-    MeshRenderer* figure = AddShape(parent, name, MeshKind::RoundedFigure, color, Vec3(0.0f), scale, true);
-    engine::Material material = figure->GetMaterial();
-    material.smoothness = r.smoothness;
-    figure->SetMaterial(material);
-    figure->SetEmblem(r.look.emblem);
-    return figure;
-}
-
 GameObject* BuildCharacter(Scene& scene, const CharacterRecipe& r) {
     GameObject* root = scene.CreateObject(r.name);
     auto* collider = root->AddComponent<engine::BoxCollider>(r.colliderCenter, r.colliderSize);
 
-    // The visual is also the model its animation poses, and holds both figures. The figure's front
-    // (its emblem) is the mesh's -z; the character walks and faces along its own +z, so the model
-    // is turned round once.
+    // The visual is also the model its animation poses and the figure it draws: one renderer that
+    // shows the ready or the inactive look. The figure's front (its emblem) is the mesh's -z; the
+    // character walks and faces along its own +z, so the model is turned round once.
     GameObject* visual = scene.CreateObject(PrefabLibrary::kVisual, &root->transform());
     visual->transform().SetLocalEulerAngles(Vec3(0.0f, 180.0f, 0.0f));
     auto* animator = visual->AddComponent<engine::Animator>();
     animator->UseParameters(r.animatorParameters);
-    GameObject* model = visual;
-    MeshRenderer* ready = AddFigure(*model, PrefabLibrary::kReadyModel, r, r.look.color, r.figureScale);
-    ready->SetFace(engine::FigureFace::Awake);
-    MeshRenderer* inactive =
-        AddFigure(*model, PrefabLibrary::kInactiveModel, r, r.look.inactiveColor, r.figureScale * r.inactiveScale);
-    inactive->SetFace(engine::FigureFace::Asleep);  // eyes shut while it waits its turn
-    inactive->gameObject().SetActive(false);
+    auto* figure = visual->AddComponent<MeshRenderer>(MeshKind::RoundedFigure, r.looks->ready.color);
+    figure->SetCastShadows(true);
+    engine::Material material = figure->GetMaterial();
+    material.smoothness = r.smoothness;
+    figure->SetMaterial(material);
+    figure->SetEmblem(r.emblem);
 
     auto* looks = visual->AddComponent<CharacterVisual>();
-    looks->SetReadyVisual(&ready->gameObject());
-    looks->SetInactiveVisual(&inactive->gameObject());
+    looks->SetReadyVisual(visual);
+    looks->SetInactiveVisual(visual);
+    looks->SetFigure(figure, r.looks);
     looks->SetAnimator(animator);
     auto* animation = visual->AddComponent<CharacterAnimation>();
     animation->SetSettings(r.animation);
     animation->SetAnimator(animator);
-    animation->SetModel(&model->transform());
+    animation->SetModel(&visual->transform());
 
     // Last, so that it finds its visual and collider when it wakes.
     auto* character = root->AddComponent<StackCharacter>();
     character->SetSpeed(r.speed);
     character->SetGameSettings(r.gameSettings);
     character->SetCollider(collider);
-    character->renderer = ready;
+    character->renderer = figure;
     root->SetLayerRecursively(kCharactersLayer);
     return root;
 }
@@ -414,12 +404,17 @@ void PrefabLibrary::Build(const PrefabConfig& config, std::span<const _LMR::Grid
         CharacterRecipe recipe;
         recipe.name = type->PrefabName();
         recipe.speed = config.character.speed;
-        recipe.figureScale = config.character.figureScale;
-        recipe.inactiveScale = config.character.inactiveScale;
         recipe.colliderCenter = config.character.colliderCenter;
         recipe.colliderSize = config.character.colliderSize;
         recipe.smoothness = config.character.smoothness;
-        recipe.look = _looks.at(type->Type());
+        const CharacterLook& look = _looks.at(type->Type());
+        recipe.emblem = look.emblem;
+        // The ready figure awake; the inactive one squat, with its eyes shut while it waits its turn.
+        auto figureLooks = std::make_shared<FigureLooks>();
+        figureLooks->ready = {look.color, engine::FigureFace::Awake, config.character.figureScale};
+        figureLooks->inactive = {look.inactiveColor, engine::FigureFace::Asleep,
+                                 config.character.figureScale * config.character.inactiveScale};
+        recipe.looks = std::move(figureLooks);
         recipe.animation = animation;
         recipe.animatorParameters = animatorParameters;
         recipe.gameSettings = gameSettings;

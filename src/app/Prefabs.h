@@ -5,8 +5,9 @@
 //   one per character    the entity types' prefab names ("Character_Red"...): StackCharacter with its
 //                        tap collider on the Characters layer, and a "Visual" child holding the
 //                        CharacterVisual, the animation controller and the CharacterAnimation, which
-//                        poses that child itself; under it the ready figure in the type's colour and
-//                        emblem, and the inactive figure (washed out, squat) for blocked stacks
+//                        poses that child itself, and the one renderer of the figure: the ready look
+//                        in the type's colour and emblem, or the inactive look (washed out, squat,
+//                        eyes shut) for blocked stacks
 //   "Box", "Pipe", "Wall"  the obstacles (names as prefabs.json and the entity types give them)
 //   wall pieces          one per kind the wall settings name ("WallPiece_Full"...)
 //   "Box_Explosion", "Pipe_Spawn", "Walk", "Poof"   pooled particle effects
@@ -54,8 +55,6 @@ public:
     static constexpr const char* kCell = "Cell";
     static constexpr const char* kTutorialHand = "TutorialHand";
     static constexpr const char* kVisual = "Visual";
-    static constexpr const char* kReadyModel = "Ready";
-    static constexpr const char* kInactiveModel = "Inactive";
 
     using Resolver = std::function<const engine::Prefab*(std::string_view prefabName)>;
 

@@ -20,12 +20,39 @@ engine::GameObject* CharacterVisual::FindBoneShadow() const {
     return shadow ? &shadow->gameObject() : nullptr;
 }
 
+void CharacterVisual::SetFigure(engine::MeshRenderer* figure, std::shared_ptr<const FigureLooks> looks) {
+    _figure = figure;
+    _looks = std::move(looks);
+    ShowLook(true);
+}
+
+void CharacterVisual::ShowLook(bool isReady) {
+    _figureShowsReady = isReady;
+    engine::MeshRenderer* figure = _figure.Get();
+    if (!figure || !_looks) return;
+    const FigureLook& look = _looks->Of(isReady);
+    figure->SetColor(look.color);
+    figure->SetFace(look.face);
+    figure->SetMeshScale(look.scale);
+}
+
+engine::MeshRenderer* CharacterVisual::ShownFigure(bool isReady) const {
+    if (_figure && _looks) return _figure.Get();
+    engine::GameObject* shown = isReady ? _readyVisual.Get() : _inactiveVisual.Get();
+    return shown && shown->ActiveSelf() ? shown->GetComponent<engine::MeshRenderer>() : nullptr;
+}
+
 void CharacterVisual::Switch(bool isReady) {
     engine::GameObject* wanted = isReady ? _readyVisual.Get() : _inactiveVisual.Get();
-    const bool wasShowing = wanted != nullptr && wanted->ActiveSelf();
+    bool wasShowing = wanted != nullptr && wanted->ActiveSelf();
     if (_readyVisual.Get() != _inactiveVisual.Get()) {
         if (_inactiveVisual) _inactiveVisual->SetActive(!isReady);
         if (_readyVisual) _readyVisual->SetActive(isReady);
+    }
+    // One model for both states: it shows the state's look, and "shows" means that look.
+    if (_figure && _looks) {
+        wasShowing = wasShowing && _figureShowsReady == isReady;
+        if (_figureShowsReady != isReady) ShowLook(isReady);
     }
     if (_animator) {
         if (engine::GameObject* shadow = FindBoneShadow()) shadow->SetActive(isReady);

@@ -155,19 +155,23 @@ void ExpectCharacter(GameObject& o, const PrefabConfig& config, const _LMR::Game
     }
     EXPECT_TRUE(animator->GetBool("IsReady")) << "a fresh character shows its ready figure";
 
+    // One model is both the ready and the inactive one: the visual, which the animation poses,
+    // and whose one renderer draws the figure in the look of the state, the ready one at first.
     GameObject* ready = character->Visual()->ReadyVisual();
     GameObject* inactive = character->Visual()->InactiveVisual();
     ASSERT_NE(ready, nullptr);
-    ASSERT_NE(inactive, nullptr);
-    EXPECT_NE(ready, inactive);
+    EXPECT_EQ(ready, visual);
+    EXPECT_EQ(inactive, visual);
     EXPECT_TRUE(ready->ActiveSelf());
-    EXPECT_FALSE(inactive->ActiveSelf());
-    // The animation poses the model that holds both figures, nothing else.
     ASSERT_NE(animation->Model(), nullptr);
-    EXPECT_EQ(ready->transform().Parent(), animation->Model());
-    EXPECT_EQ(inactive->transform().Parent(), animation->Model());
+    EXPECT_EQ(animation->Model(), &visual->transform());
+    EXPECT_EQ(visual->transform().ChildCount(), 0) << "no figure objects of their own";
     auto* readyRenderer = ready->GetComponent<MeshRenderer>();
     ASSERT_NE(readyRenderer, nullptr);
+    EXPECT_EQ(character->Visual()->Figure(), readyRenderer);
+    ASSERT_NE(character->Visual()->Looks(), nullptr);
+    EXPECT_TRUE(character->Visual()->FigureShowsReadyLook());
+    EXPECT_EQ(readyRenderer->GetColor(), character->Visual()->Looks()->ready.color);
     EXPECT_EQ(readyRenderer->Mesh(), engine::MeshKind::RoundedFigure);
     EXPECT_TRUE(readyRenderer->CastShadows());
     EXPECT_NE(readyRenderer->GetEmblem(), engine::Emblem::None);
@@ -260,7 +264,8 @@ TEST_F(PrefabsTest, EveryCharacterTypeHasItsOwnColourAndItsOwnEmblem) {
         SCOPED_TRACE(type->Name());
         GameObject* o = Spawn(type->PrefabName());
         ASSERT_NE(o, nullptr);
-        MeshRenderer* ready = o->GetComponent<StackCharacter>()->Visual()->ReadyVisual()->GetComponent<MeshRenderer>();
+        MeshRenderer* ready = o->GetComponent<StackCharacter>()->Visual()->Figure();
+        ASSERT_NE(ready, nullptr);
         const Color c = ready->GetColor();
         for (const Color& other : colours) EXPECT_NE(c, other);
         colours.push_back(c);
@@ -280,35 +285,56 @@ TEST_F(PrefabsTest, TheInactiveFigureIsTheSameShapeDarkerAndSofterInItsOwnHueSqu
         SCOPED_TRACE(type->Name());
         GameObject* o = Spawn(type->PrefabName());
         ASSERT_NE(o, nullptr);
-        CharacterVisual* visual = o->GetComponent<StackCharacter>()->Visual();
-        auto* ready = visual->ReadyVisual()->GetComponent<MeshRenderer>();
-        auto* inactive = visual->InactiveVisual()->GetComponent<MeshRenderer>();
-        ASSERT_NE(inactive, nullptr);
-        EXPECT_EQ(inactive->Mesh(), ready->Mesh());
-        EXPECT_EQ(inactive->GetEmblem(), ready->GetEmblem()) << "the shape still tells the type";
-        const engine::Lab r = engine::ToLab(ready->GetColor()), i = engine::ToLab(inactive->GetColor());
+        // The one figure as drawn ready, then blocked.
+        auto* character = o->GetComponent<StackCharacter>();
+        MeshRenderer* figure = character->Visual()->Figure();
+        ASSERT_NE(figure, nullptr);
+        struct Drawn {
+            engine::MeshKind mesh;
+            engine::Emblem emblem;
+            Color color;
+            engine::FigureFace face;
+            Vec3 scale;
+        };
+        auto drawn = [&] {
+            return Drawn{figure->Mesh(), figure->GetEmblem(), figure->GetColor(), figure->GetFace(),
+                         figure->transform().LocalScale() * figure->MeshScale()};
+        };
+        const Drawn ready = drawn();
+        character->SetIsReady(false);
+        const Drawn inactive = drawn();
+        EXPECT_EQ(inactive.mesh, ready.mesh);
+        EXPECT_EQ(inactive.emblem, ready.emblem) << "the shape still tells the type";
+        const engine::Lab r = engine::ToLab(ready.color), i = engine::ToLab(inactive.color);
         EXPECT_LT(i.L, r.L * 0.9f) << "darker";
         EXPECT_LT(std::hypot(i.a, i.b), std::hypot(r.a, r.b) * 0.9f) << "softer";
         EXPECT_NEAR(std::atan2(i.b, i.a), std::atan2(r.b, r.a), 0.05f) << "the same hue";
-        EXPECT_EQ(ready->GetFace(), engine::FigureFace::Awake);
-        EXPECT_EQ(inactive->GetFace(), engine::FigureFace::Asleep);
-        const Vec3 rs = ready->transform().LocalScale();
-        const Vec3 is = inactive->transform().LocalScale();
-        EXPECT_LT(is.y, rs.y * 0.8f);
-        EXPECT_LE(is.x, rs.x);
+        EXPECT_EQ(ready.face, engine::FigureFace::Awake);
+        EXPECT_EQ(inactive.face, engine::FigureFace::Asleep);
+        EXPECT_LT(inactive.scale.y, ready.scale.y * 0.8f);
+        EXPECT_LE(inactive.scale.x, ready.scale.x);
     }
 }
 
 TEST_F(PrefabsTest, ABlockedCharacterShowsItsInactiveFigure) {
     GameObject* o = Spawn(CharacterTypes().front()->PrefabName());
     auto* character = o->GetComponent<StackCharacter>();
+    CharacterVisual* visual = character->Visual();
+    MeshRenderer* figure = visual->Figure();
+    ASSERT_NE(figure, nullptr);
+    ASSERT_NE(visual->Looks(), nullptr);
+    auto showsLook = [&](const FigureLook& look) {
+        return figure->GetColor() == look.color && figure->GetFace() == look.face && figure->MeshScale() == look.scale;
+    };
     character->SetIsReady(false);
-    EXPECT_FALSE(character->Visual()->ReadyVisual()->ActiveSelf());
-    EXPECT_TRUE(character->Visual()->InactiveVisual()->ActiveSelf());
-    EXPECT_FALSE(character->Visual()->Animator()->GetBool("IsReady"));
+    EXPECT_FALSE(visual->FigureShowsReadyLook());
+    EXPECT_TRUE(showsLook(visual->Looks()->inactive));
+    EXPECT_TRUE(figure->ShouldDraw());
+    EXPECT_FALSE(visual->Animator()->GetBool("IsReady"));
     character->SetIsReady(true);
-    EXPECT_TRUE(character->Visual()->ReadyVisual()->ActiveSelf());
-    EXPECT_FALSE(character->Visual()->InactiveVisual()->ActiveSelf());
+    EXPECT_TRUE(visual->FigureShowsReadyLook());
+    EXPECT_TRUE(showsLook(visual->Looks()->ready));
+    EXPECT_TRUE(visual->Animator()->GetBool("IsReady"));
 }
 
 TEST_F(PrefabsTest, AMatchedCharacterIsBackAtRestWhenReused) {

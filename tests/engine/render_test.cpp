@@ -323,6 +323,36 @@ TEST_F(DrawListTest, WorldTextsThatShowAreGatheredAndDrawnTogether) {
     EXPECT_EQ(renderer.LastFrameStats().worldTexts, 2);
 }
 
+// A mesh scale draws the mesh scaled inside its object, exactly as a child object of that scale
+// would be drawn, shadow included; points of the mesh's space land where the child's would.
+TEST_F(DrawListTest, AMeshScaleDrawsTheMeshAsAChildOfThatScaleWould) {
+    const Vec3 scale(0.6f, 0.4f, 0.6f);
+    MeshRenderer* own = Add(MeshKind::RoundedFigure, {1, 0.5f, 2}, Color::White(), true);
+    own->transform().SetLocalEulerAngles({0, 180, 10});
+    own->SetMeshScale(scale);
+    GameObject* parent = scene.CreateObject("parent");
+    parent->transform().SetPosition({1, 0.5f, 2});
+    parent->transform().SetLocalEulerAngles({0, 180, 10});
+    GameObject* child = scene.CreateObject("child", &parent->transform());
+    child->transform().SetLocalScale(scale);
+    auto* reference = child->AddComponent<MeshRenderer>(MeshKind::RoundedFigure);
+    reference->SetCastShadows(true);
+
+    EXPECT_EQ(own->MeshScale(), scale);
+    EXPECT_EQ(own->MeshToWorldMatrix(), reference->MeshToWorldMatrix());
+    for (const Vec3 p : {Vec3(0.0f), Vec3(0.0f, 0.25f, -0.4f), Vec3(0.42f, 0.62f, 0.42f)})
+        EXPECT_TRUE(Approximately(own->MeshToWorldPoint(p), child->transform().TransformPoint(p), 1e-6f));
+    list.Gather(scene, RenderSettings::Current());
+    const auto& figures = list.Batch(MeshKind::RoundedFigure, false).instances;
+    ASSERT_EQ(figures.size(), 2u);
+    EXPECT_EQ(figures[0].model, figures[1].model);
+    EXPECT_FALSE(Approximately(Vec3(figures[0].model[1]), Vec3(own->transform().LocalToWorldMatrix()[1]), 1e-3f))
+        << "the object's own matrix is not the one drawn";
+    ASSERT_EQ(list.Shadows().size(), 2u);
+    EXPECT_TRUE(Approximately(list.Shadows()[0].centre, list.Shadows()[1].centre, 1e-6f));
+    EXPECT_TRUE(Approximately(Vec3(list.Shadows()[0].radii, 0.0f), Vec3(list.Shadows()[1].radii, 0.0f), 1e-6f));
+}
+
 TEST_F(DrawListTest, RendererColourIsItsOwn) {
     MeshRenderer* a = Add(MeshKind::Box, {0, 0, 0});
     MeshRenderer* b = Add(MeshKind::Box, {0, 0, 0});

@@ -46,11 +46,7 @@ protected:
 
     // The figure a character shows now (ready or blocked look) and a point on its body's front,
     // below its eyes (the emblem is on its head).
-    static MeshRenderer* ShownFigure(StackCharacter& c) {
-        CharacterVisual* visual = c.Visual();
-        GameObject* shown = c.IsReady() ? visual->ReadyVisual() : visual->InactiveVisual();
-        return shown ? shown->GetComponent<MeshRenderer>() : nullptr;
-    }
+    static MeshRenderer* ShownFigure(StackCharacter& c) { return c.Visual()->ShownFigure(c.IsReady()); }
     // Level 1's tutorial hand points at its front figure and covers part of it from above.
     // Every hand: the part's tutorial hand and the hint hand (hidden until a hint).
     void HideTutorialHand() {
@@ -61,7 +57,7 @@ protected:
     static Vec3 BodyPoint(StackCharacter& c) {
         // On the body's surface, low on its front (mesh space: front -z), under the head however
         // steeply the camera looks down.
-        return ShownFigure(c)->transform().TransformPoint(Vec3(0.0f, 0.25f, -0.4f));
+        return ShownFigure(c)->MeshToWorldPoint(Vec3(0.0f, 0.25f, -0.4f));
     }
 };
 
@@ -161,7 +157,7 @@ TEST_F(GameBoardWindowTest, EveryReadyCharacterShowsTheColourOfItsType) {
     for (int y = 0; y < Grid().Height(); ++y)
         for (int x = 0; x < Grid().Width(); ++x)
             if (StackCharacter* c = window->TopCharacterAt({x, y})) {
-                colourOf[c->Type()->Type()] = c->Visual()->ReadyVisual()->GetComponent<MeshRenderer>()->GetColor();
+                colourOf[c->Type()->Type()] = c->Visual()->Looks()->ready.color;
                 if (c->IsReady()) ready.push_back(c);
             }
     ASSERT_EQ(colourOf.size(), 3u);
@@ -208,7 +204,7 @@ TEST_F(GameBoardWindowTest, ABlockedStackIsDrawnDarkerInItsOwnHueAndSquatUnlikeA
     // Squat: over its own cell, the blocked figure's head is lower than the ready one's.
     auto headAboveCell = [&](StackCharacter& c) {
         MeshRenderer* figure = ShownFigure(c);
-        return figure->transform().Position().y + figure->transform().LossyScale().y -
+        return figure->transform().Position().y + figure->transform().LossyScale().y * figure->MeshScale().y -
                c.Cell()->transform().Position().y;
     };
     EXPECT_LT(headAboveCell(*blockedRed), headAboveCell(*readyRed) - 0.05f);

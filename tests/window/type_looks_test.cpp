@@ -40,27 +40,24 @@ class TypeLooksWindowTest : public GameWindowTest {
 protected:
     StackGridManager& Grid() { return *window->Game().Grid(); }
 
-    static MeshRenderer* ShownFigure(StackCharacter& c) {
-        GameObject* shown = c.IsReady() ? c.Visual()->ReadyVisual() : c.Visual()->InactiveVisual();
-        return shown ? shown->GetComponent<MeshRenderer>() : nullptr;
-    }
+    static MeshRenderer* ShownFigure(StackCharacter& c) { return c.Visual()->ShownFigure(c.IsReady()); }
 
     // The body's colour as drawn: of the pixels inside the body's outline on screen (the head with
     // its emblem left out) those of the figure's own hue (not the tile, the eyes or a neighbour),
     // the median by lightness, so shade, highlight and edges do not sway it.
     Color BodyColour(const RgbaImage& image, StackCharacter& c) {
         MeshRenderer* figure = ShownFigure(c);
-        const Transform& t = figure->transform();
         Vec2 lo(1e9f), hi(-1e9f);
         for (float x : {-0.42f, 0.42f})
             for (float y : {0.0f, 0.62f})
                 for (float z : {-0.42f, 0.42f}) {
-                    const Vec2 p = window->ScreenPointOf(t.TransformPoint(Vec3(x, y, z)));
+                    const Vec2 p = window->ScreenPointOf(figure->MeshToWorldPoint(Vec3(x, y, z)));
                     lo = glm::min(lo, p);
                     hi = glm::max(hi, p);
                 }
-        const Vec2 head = window->ScreenPointOf(t.TransformPoint(Vec3(0.0f, 0.77f, 0.0f)));
-        const float headRadius = glm::length(window->ScreenPointOf(t.TransformPoint(Vec3(0.26f, 0.77f, 0.0f))) - head);
+        const Vec2 head = window->ScreenPointOf(figure->MeshToWorldPoint(Vec3(0.0f, 0.77f, 0.0f)));
+        const float headRadius =
+            glm::length(window->ScreenPointOf(figure->MeshToWorldPoint(Vec3(0.26f, 0.77f, 0.0f))) - head);
         const Color own = figure->GetColor();
         std::vector<std::pair<float, Color>> body;
         for (float y = lo.y; y <= hi.y; y += 1.0f)
@@ -79,7 +76,7 @@ protected:
     // outline on screen that are far lighter or darker than the head around them.
     int EmblemRows(const RgbaImage& image, StackCharacter& c) {
         MeshRenderer* figure = ShownFigure(c);
-        const Vec3 scale = figure->transform().LossyScale();
+        const Vec3 scale = figure->transform().LossyScale() * figure->MeshScale();
         const Vec3 head = figure->transform().Position() + Vec3(0.0f, 0.77f * scale.y, 0.0f);
         const Vec2 centre = window->ScreenPointOf(head);
         const Vec3 right = window->Game().GetCamera()->transform().Right();

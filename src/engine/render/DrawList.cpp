@@ -38,7 +38,7 @@ void DrawList::Gather(const Scene& scene, const RenderSettings& settings) {
         const Material& material = renderer->GetMaterial();
         if (material.color.a <= 0.0f) continue;
         MeshInstance instance;
-        instance.model = renderer->transform().LocalToWorldMatrix();
+        instance.model = renderer->MeshToWorldMatrix();
         instance.color = material.color;
         instance.smoothness = material.smoothness;
         instance.emblem = renderer->GetEmblem();

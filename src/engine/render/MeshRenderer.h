@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/render/Emblem.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshKind.h"
@@ -43,6 +44,16 @@ public:
     std::optional<float> ShadowGround() const { return _shadowGround; }
     void SetShadowGround(float height) { _shadowGround = height; }
 
+    // The mesh's own scale inside its object, apart from the object's transform (and whatever
+    // animates that): an object that shows one of several looks of different sizes keeps one
+    // transform and one renderer. 1 by default.
+    Vec3 MeshScale() const { return _meshScale; }
+    void SetMeshScale(Vec3 scale) { _meshScale = scale; }
+    // Where the mesh is drawn: the object's local-to-world matrix, the mesh scale inside it.
+    Mat4 MeshToWorldMatrix() const;
+    // A point given in the mesh's own space, in the world.
+    Vec3 MeshToWorldPoint(Vec3 meshPoint) const;
+
     bool Visible() const { return _visible; }
     void SetVisible(bool visible) { _visible = visible; }
 
@@ -50,13 +61,15 @@ public:
     bool ShouldDraw() const { return _visible && IsActiveAndEnabled(); }
 
 private:
-    MeshKind _mesh = MeshKind::Box;
+    // Largest first, the one-byte fields last, so that the mesh scale costs no more room.
     Material _material;
+    Vec3 _meshScale{1.0f};
+    std::optional<float> _shadowGround;
+    MeshKind _mesh = MeshKind::Box;
     Emblem _emblem = Emblem::None;
     FigureFace _face = FigureFace::None;
     bool _castShadows = false;
     ShadowShape _shadowShape = ShadowShape::Round;
-    std::optional<float> _shadowGround;
     bool _visible = true;
 };
 
