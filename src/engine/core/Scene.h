@@ -7,8 +7,6 @@
 // After Begin(), new components get Awake and OnEnable at once and Start before their next Update.
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <typeinfo>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -17,6 +15,17 @@
 namespace engine {
 
 class ObjectPool;
+
+// One address per type, so finding a scene's part or service is a pointer comparison. (Comparing
+// type_info objects compares the types' names when they differ.) Not const, so that no linker
+// may fold two of them into one.
+template <typename T>
+inline char kSceneTypeKey = 0;
+using SceneTypeKey = const char*;
+template <typename T>
+constexpr SceneTypeKey SceneKeyOf() {
+    return &kSceneTypeKey<T>;
+}
 
 class Scene {
 public:
@@ -52,9 +61,8 @@ public:
     template <typename T>
     T& Local() {
         for (const LocalSlot& slot : _locals)
-            if (slot.type == std::type_index(typeid(T))) return *static_cast<T*>(slot.object.get());
-        _locals.push_back(
-            LocalSlot{std::type_index(typeid(T)), LocalPtr(new T(), [](void* p) { delete static_cast<T*>(p); })});
+            if (slot.type == SceneKeyOf<T>()) return *static_cast<T*>(slot.object.get());
+        _locals.push_back(LocalSlot{SceneKeyOf<T>(), LocalPtr(new T(), [](void* p) { delete static_cast<T*>(p); })});
         return *static_cast<T*>(_locals.back().object.get());
     }
 
@@ -65,17 +73,17 @@ public:
     void RegisterService(T* service, Component& owner) {
         owner._providesService = true;
         for (ServiceSlot& slot : _services)
-            if (slot.type == std::type_index(typeid(T))) {
+            if (slot.type == SceneKeyOf<T>()) {
                 slot = ServiceSlot{slot.type, service, Ref<Component>(&owner)};
                 return;
             }
-        _services.push_back(ServiceSlot{std::type_index(typeid(T)), service, Ref<Component>(&owner)});
+        _services.push_back(ServiceSlot{SceneKeyOf<T>(), service, Ref<Component>(&owner)});
     }
     // The service registered under T, or none.
     template <typename T>
     T* Service() const {
         for (const ServiceSlot& slot : _services)
-            if (slot.type == std::type_index(typeid(T))) return slot.owner ? static_cast<T*>(slot.service) : nullptr;
+            if (slot.type == SceneKeyOf<T>()) return slot.owner ? static_cast<T*>(slot.service) : nullptr;
         return nullptr;
     }
     // Root objects (no parent), in creation order.
@@ -111,14 +119,14 @@ private:
     void RunHook(std::vector<Component*>& list, Hook hook, Overrides overrides);
 
     struct ServiceSlot {
-        std::type_index type;
+        SceneTypeKey type;
         void* service;
         Ref<Component> owner;
     };
 
     using LocalPtr = std::unique_ptr<void, void (*)(void*)>;
     struct LocalSlot {
-        std::type_index type;
+        SceneTypeKey type;
         LocalPtr object;
     };
 
