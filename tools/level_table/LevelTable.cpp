@@ -55,7 +55,8 @@ std::vector<std::string> Picture(const stack_rules::PuzzleBuild& build,
                         cell = "X ";
                         break;
                     case Obstacle::Pipe:
-                        cell = "P" + Arrow(p.pipeFacing[i]);
+                        cell = "P";  // (appended, not "P" + ...: GCC 12 warns falsely of overlap there)
+                        cell += Arrow(p.pipeFacing[i]);
                         break;
                     default:
                         cell = ". ";
