@@ -3,7 +3,6 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
 #include <fstream>
-#include <iterator>
 
 #include <fmt/format.h>
 #include <stb/stb_truetype.h>
@@ -20,7 +19,14 @@ bool ReadCheckedFont(const std::string& path, std::vector<unsigned char>& data, 
         error = fmt::format("Font not found: {}", path);
         return false;
     }
-    data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    file.seekg(0, std::ios::beg);
+    data.resize(size > 0 ? static_cast<size_t>(size) : 0);
+    if (!file.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()))) {
+        error = fmt::format("Font cannot be read: {}", path);
+        return false;
+    }
     std::string reason;
     if (!CheckTrueTypeFont(data, FontAtlas::kFirstCodepoint, FontAtlas::kLastCodepoint, reason)) {
         error = fmt::format("Damaged font {}: {}", path, reason);

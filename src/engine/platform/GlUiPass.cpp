@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <system_error>
 #include <utility>
 
 #include "engine/camera/Camera.h"
@@ -71,26 +72,46 @@ void GlUiPass::SetFontPath(std::string path) {
     _fontPath = std::move(path);
     _fontFailed = false;
     _font = FontAtlas{};
+#ifdef __EMSCRIPTEN__
+    constexpr auto kWhen = std::launch::deferred;
+#else
+    constexpr auto kWhen = std::launch::async;
+#endif
+    try {
+        _fontBake = std::async(kWhen, Bake, _fontPath);
+    } catch (const std::system_error&) {  // no thread to be had: bake it when first needed
+        _fontBake = std::async(std::launch::deferred, Bake, _fontPath);
+    }
+}
+
+GlUiPass::BakedFont GlUiPass::Bake(const std::string& path) {
+    BakedFont baked;
+    baked.baked = baked.atlas.Load(path, kBakedFontPixels, baked.error);
+    if (!baked.baked) return baked;
+    // Coverage becomes alpha over white, so the vertex colour tints the glyphs. Uploaded as RGBA:
+    // WebGL2 has no texture swizzle to widen a one-channel texture that way.
+    const std::vector<unsigned char>& coverage = baked.atlas.Pixels();
+    baked.rgba.assign(coverage.size() * 4, 255);
+    for (size_t i = 0; i < coverage.size(); ++i) baked.rgba[i * 4 + 3] = coverage[i];
+    return baked;
 }
 
 bool GlUiPass::EnsureFont() {
     if (_font.Loaded()) return true;
     if (_fontFailed) return false;
-    std::string error;
-    if (!_font.Load(_fontPath, kBakedFontPixels, error)) {
+    if (!_fontBake.valid()) SetFontPath(_fontPath);  // the font set at construction, baked on first use
+    BakedFont baked = _fontBake.get();
+    if (!baked.baked) {
         _fontFailed = true;
-        Log::Error(error + " (UI text is not drawn)");
+        Log::Error(baked.error + " (UI text is not drawn)");
         return false;
     }
+    _font = std::move(baked.atlas);
     if (!_fontTexture) glGenTextures(1, &_fontTexture);
     glBindTexture(GL_TEXTURE_2D, _fontTexture);
-    // Coverage becomes alpha over white, so the vertex colour tints the glyphs. Uploaded as RGBA:
-    // WebGL2 has no texture swizzle to widen a one-channel texture that way.
-    const std::vector<unsigned char>& coverage = _font.Pixels();
-    std::vector<unsigned char> rgba(coverage.size() * 4, 255);
-    for (size_t i = 0; i < coverage.size(); ++i) rgba[i * 4 + 3] = coverage[i];
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _font.Width(), _font.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _font.Width(), _font.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 baked.rgba.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -2,6 +2,7 @@
 // Draws the scene's UI (images, raw images, text) in screen space, in UiDrawList order, with the
 // canvas groups' alpha and the masks' clipping. Consecutive items that share a texture and a clip
 // go out in one draw.
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ public:
     int DrawWorldText(const DrawList& list, const Camera& camera, RenderStats& stats);
 
     TextureStore& Textures() { return *_textures; }
+    // Starts baking that font's atlas on a helper thread (the browser, without threads, bakes it
+    // when first needed), so it is ready by the first text drawn.
     void SetFontPath(std::string path);
 
 private:
@@ -64,7 +67,17 @@ private:
     std::vector<float> _vertices;
     std::vector<Run> _runs;
 
+    // What a helper thread makes of a font file: the atlas and its pixels as the texture wants them.
+    struct BakedFont {
+        FontAtlas atlas;
+        std::vector<unsigned char> rgba;
+        bool baked = false;
+        std::string error;  // why not
+    };
+    static BakedFont Bake(const std::string& path);
+
     std::string _fontPath;
+    std::future<BakedFont> _fontBake;
     FontAtlas _font;
     GLuint _fontTexture = 0;
     bool _fontFailed = false;
