@@ -12,6 +12,7 @@
 // Every problem is logged with the file, the field and the reason. The scene's own files fall back
 // to the built-in values: a missing or broken prefabs.json or scene.json still gives its kind (the
 // defaults), a broken reward, wall or layout file is left out and its user keeps its own values.
+#include <memory>
 #include <string>
 
 #include "framework/level/assets/AssetDatabase.h"
@@ -27,10 +28,17 @@ struct GameAssetsOptions {
     // The folder scene.json is read from (its messages name the whole path).
     std::string assetsDir;
     bool withInterface = true;  // the pages' layouts are read only for an interface
+    // The levels are only listed, each read when it is first asked for (a run that plays one or a
+    // few: AssetLoader::LoadReadingLevelsWhenAsked); else every level is read and checked here.
+    bool readLevelsWhenAsked = false;
 };
 
-// Fills `database`, which should be empty. The report is the framework loader's.
+// Fills `database`, which should be empty, reading every level. The report is the framework loader's.
 _LMR::AssetLoadReport LoadGameAssets(const _LMR::AssetSource& source, const GameAssetsOptions& options,
+                                     _LMR::AssetDatabase& database);
+// The same, or with options.readLevelsWhenAsked the levels only listed: the database keeps the
+// source to read them from.
+_LMR::AssetLoadReport LoadGameAssets(std::shared_ptr<const _LMR::AssetSource> source, const GameAssetsOptions& options,
                                      _LMR::AssetDatabase& database);
 
 }  // namespace app

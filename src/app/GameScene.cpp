@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 #include "app/GameAssets.h"
 #include "app/GameUiBuilder.h"
@@ -197,16 +198,16 @@ bool GameScene::Build(const GameSceneOptions& options, Clock& clock, std::string
     _assetsDir = options.assetsDir;
     _assets = std::make_unique<_LMR::AssetDatabase>();
     // Every file the scene reads, in one database.
-    const GameAssetsOptions assetOptions{_assetsDir, options.withInterface};
+    const GameAssetsOptions assetOptions{_assetsDir, options.withInterface, options.readLevelsWhenAsked};
     if (options.extraLevelFile.empty()) {
-        LoadGameAssets(_LMR::FileAssetSource(_assetsDir), assetOptions, *_assets);
+        LoadGameAssets(std::make_shared<_LMR::FileAssetSource>(_assetsDir), assetOptions, *_assets);
     } else {
         std::filesystem::path extra(options.extraLevelFile);
         if (!std::filesystem::is_regular_file(extra)) {
             error = "--level-file: cannot read '" + options.extraLevelFile + "'";
             return false;
         }
-        LoadGameAssets(OverlayAssetSource(_assetsDir, extra), assetOptions, *_assets);
+        LoadGameAssets(std::make_shared<OverlayAssetSource>(_assetsDir, extra), assetOptions, *_assets);
         _extraLevel = _assets->FindLevel(extra.stem().string());
         if (!_extraLevel) {
             error = "--level-file: '" + options.extraLevelFile + "' does not load as a level (the log says why)";

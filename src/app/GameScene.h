@@ -43,6 +43,10 @@ struct GameSceneOptions {
     bool withInterface = true;  // the pages, buttons and pop-ups
     // A level file of our format to add to the game (played with LoadLevel on the returned level).
     std::string extraLevelFile;
+    // Each level is read from its file when first asked for, not all at start (a headless run
+    // plays one or a few). A level with errors is then reported as it is read and plays nothing;
+    // read at start, it is reported at once and left out of the level lists.
+    bool readLevelsWhenAsked = false;
 };
 
 class GameScene {

@@ -87,6 +87,8 @@ int Play(const Options& options, std::unique_ptr<GameScene>& game) {
     GameSceneOptions sceneOptions;
     sceneOptions.assetsDir = options.assetsDir;
     sceneOptions.extraLevelFile = options.levelFile;
+    // A run plays one level or a few: each is read when it is played.
+    sceneOptions.readLevelsWhenAsked = true;
     std::string error;
     game = GameScene::Create(sceneOptions, clock, error);
     if (!game) {

@@ -912,6 +912,111 @@ TEST_F(AssetLoaderTest, ManyLevelsLoadTogetherAndReportFileByFileInOrder) {
     for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(log.Lines()[i].text, first[i].text) << "line " << i;
 }
 
+// ---- Levels read when first asked for ---------------------------------------------------------
+
+AssetLoadReport LoadListingLevels(const std::string& folder, AssetDatabase& database) {
+    return AssetLoader::LoadReadingLevelsWhenAsked(std::make_shared<FileAssetSource>(folder), database);
+}
+
+TEST_F(AssetLoaderTest, ListedLevelsAreReadWhenFirstAskedForAndMatchTheLevelsReadAtStart) {
+    const std::string folder = std::string(SP_TEST_DATA_DIR) + "/level_assets";
+    AssetDatabase full;
+    ASSERT_TRUE(AssetLoader::LoadFolder(folder, full).Clean());
+    const AssetLoadReport report = LoadListingLevels(folder, *db);
+    EXPECT_TRUE(report.Clean());
+    EXPECT_TRUE(log.Lines().empty());
+
+    const LevelDataContainer* main = db->FindContainer("main");
+    ASSERT_NE(main, nullptr);
+    ASSERT_EQ(main->Count(), full.FindContainer("main")->Count()) << "the same list, in the same order";
+    for (const LevelData* level : main->LevelDatas()) EXPECT_TRUE(level->IsPending()) << level->Name();
+
+    const LevelData* first = main->GetLevelData(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->IsPending());
+    EXPECT_TRUE(main->LevelDatas()[1]->IsPending()) << "only the level asked for is read";
+    EXPECT_EQ(main->GetLevelData(2), first) << "one file is still one asset";
+    EXPECT_EQ(db->FindLevel("First"), first);
+
+    for (int i = 0; i < main->Count(); ++i) {
+        const LevelData* listed = main->GetLevelData(i);
+        const LevelData* read = full.FindContainer("main")->GetLevelData(i);
+        ASSERT_TRUE(listed && read);
+        EXPECT_EQ(listed->Name(), read->Name());
+        EXPECT_EQ(listed->Seed(), read->Seed());
+        EXPECT_EQ(listed->IsHardLevel(), read->IsHardLevel());
+        EXPECT_EQ(listed->RandomizeOnLoad(), read->RandomizeOnLoad());
+        ASSERT_EQ(listed->LevelParts().size(), read->LevelParts().size()) << listed->Name();
+        for (size_t k = 0; k < listed->LevelParts().size(); ++k) {
+            const auto* a = dynamic_cast<const GridLevelPartData*>(listed->LevelParts()[k]);
+            const auto* b = dynamic_cast<const GridLevelPartData*>(read->LevelParts()[k]);
+            ASSERT_TRUE(a && b);
+            EXPECT_EQ(a->Width(), b->Width());
+            EXPECT_EQ(a->Height(), b->Height());
+            EXPECT_EQ(a->InitialEntitySpawnData().size(), b->InitialEntitySpawnData().size());
+        }
+    }
+    EXPECT_EQ(db->FindLevel("Second")->LevelParts()[0], db->FindLevelPart("SharedCorner"))
+        << "a part file of its own is shared as when read at start";
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(AssetLoaderTest, AListedLevelWithErrorsIsReportedWhenReadAndIsNotPlayable) {
+    LoadListingLevels(std::string(SP_TEST_DATA_DIR) + "/level_assets_with_errors", *db);
+    EXPECT_FALSE(HasLineContaining(LogLevel::Error, "levels/BrokenJson.json")) << "not read yet";
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "containers/main.json: levels[3]: no level file levels/Missing.json; entry left out"));
+
+    const LevelDataContainer* main = db->FindContainer("main");
+    ASSERT_NE(main, nullptr);
+    ASSERT_EQ(main->Count(), 4) << "every level file listed stays, whatever it holds";
+    struct Case {
+        int index;
+        const char* name;
+        const char* error;  // empty: the level reads
+    } cases[] = {
+        {0, "Good", ""},
+        {1, "BrokenJson", "levels/BrokenJson.json: bad JSON: "},
+        {2, "UnknownCode", "levels/UnknownCode.json: parts[0].layers[0].grid, row 0, column 1: unknown type code 'Q'"},
+        {3, "Good", ""},
+    };
+    for (const Case& c : cases) {
+        log.Clear();
+        EXPECT_EQ(main->LevelDatas()[static_cast<size_t>(c.index)]->Name(), c.name);
+        const LevelData* level = main->GetLevelData(c.index);
+        if (*c.error == '\0') {
+            EXPECT_NE(level, nullptr) << c.name;
+            EXPECT_EQ(Lines(LogLevel::Error).size(), 0u) << c.name;
+            continue;
+        }
+        EXPECT_EQ(level, nullptr) << c.name;
+        EXPECT_TRUE(HasLineContaining(LogLevel::Error, c.error)) << c.name;
+        EXPECT_EQ(db->FindLevel(c.name), nullptr) << c.name;
+        EXPECT_FALSE(main->LevelDatas()[static_cast<size_t>(c.index)]->Read());
+    }
+    log.Clear();
+    EXPECT_EQ(main->GetLevelData(1), nullptr);
+    EXPECT_TRUE(log.Lines().empty()) << "a file is read once: its errors are not logged again";
+}
+
+TEST_F(AssetLoaderTest, AListedLevelNamingAnUnknownTutorialPrefabIsReportedWhenRead) {
+    Files files = WithTypes({});
+    files["levels/Taught.json"] =
+        R"({ "parts": [ { "tutorialPrefab": "Arrow", "layers": [ { "grid": ["R B"] } ] } ] })";
+    files["containers/main.json"] = R"({ "levels": ["Good", "Taught"] })";
+    auto source = std::make_shared<MemoryAssetSource>();
+    for (const auto& [path, text] : files) source->Add(path, text);
+    AssetLoader::LoadReadingLevelsWhenAsked(source, *db);
+    const AssetDatabase::PrefabResolver known = [](std::string_view) -> const engine::Prefab* { return nullptr; };
+    EXPECT_TRUE(db->CheckTutorialPrefabs(known).empty()) << "listed levels are checked when they are read";
+
+    const LevelDataContainer* main = db->FindContainer("main");
+    ASSERT_NE(main, nullptr);
+    EXPECT_NE(main->GetLevelData(0), nullptr);
+    EXPECT_EQ(main->GetLevelData(1), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "levels/Taught.json: parts[0].tutorialPrefab: no prefab named 'Arrow'"));
+}
+
 // ---- The game's own assets -------------------------------------------------------------------
 
 TEST_F(AssetLoaderTest, TheShippedAssetsLoadCleanly) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include "app/CommandLine.h"
@@ -73,6 +74,17 @@ struct MalformedAsset {
 void PrintTo(const MalformedAsset& c, std::ostream* os) { *os << c.name; }
 
 const char* kLevel = "levels/Level5.json";
+
+// The place of a level file in the main list of the assets folder, or -1.
+int MainListIndexOf(const fs::path& assets, const std::string& levelFile) {
+    const auto list = nlohmann::json::parse(ReadAll(assets / "containers" / "main.json"), nullptr, false, true);
+    const std::string name = fs::path(levelFile).filename().string();
+    if (!list.is_object() || !list.contains("levels")) return -1;
+    for (size_t i = 0; i < list["levels"].size(); ++i)
+        if (list["levels"][i] == name || list["levels"][i] == fs::path(name).stem().string())
+            return static_cast<int>(i);
+    return -1;
+}
 
 // Level files, tried both ways.
 std::vector<MalformedAsset> LevelCatalogue() {
@@ -306,6 +318,8 @@ TEST_P(AssetsFolderCatalogue, EndsWithCodeTwoOrIsSkippedNamingFileAndField) {
     Damage(assets / c.file);
     app::Options options = Options();
     options.assetsDir = assets.string();
+    // A headless run reads each level when it plays it: it plays the damaged one.
+    if (c.file == kLevel) options.level = MainListIndexOf(assets, kLevel);
     const int code = Run(options);
     EXPECT_TRUE(code == 0 || code == 2) << "exit code " << code << "\n" << Shown();
     const std::string named = (c.namedAs.empty() ? c.file + ": " : c.namedAs) + c.named;

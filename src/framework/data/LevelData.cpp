@@ -1,6 +1,7 @@
 #include "framework/data/LevelData.h"
 
 #include <limits>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -9,6 +10,13 @@
 #include "framework/data/LevelDataRandomizer.h"
 
 namespace _LMR {
+
+bool LevelData::Read() const {
+    // Cleared first: the reader fills this very level, and asks nothing twice.
+    if (const PendingLevelReader* reader = std::exchange(_pendingReader, nullptr))
+        _unreadable = !reader->ReadLevel(*this);
+    return !_unreadable;
+}
 
 void LevelData::RandomizeSeed() {
     seed = engine::Random::Range(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());

@@ -11,11 +11,29 @@
 
 namespace _LMR {
 
+class LevelData;
 class LevelDataRandomizer;
+
+// Reads the contents of a level that was listed before its file was read (LevelData::Read).
+class PendingLevelReader {
+public:
+    virtual ~PendingLevelReader() = default;
+    // Fills the level from its file; false, the file's problems logged, when it cannot be played.
+    virtual bool ReadLevel(const LevelData& level) const = 0;
+};
 
 class LevelData : public BaseLevelData {
 public:
     using BaseLevelData::BaseLevelData;
+
+    // Whether the level's contents are there to be played. A level that an asset database only
+    // listed at start (a headless run reads just the levels it plays) is read from its file here,
+    // the first time it is asked for; false when that file has errors, which are then logged with
+    // the file, the field and the reason. Every other level is read already: true.
+    bool Read() const;
+    // The level is listed but not read yet: its first Read asks reader, which must outlive it.
+    void SetPendingReader(const PendingLevelReader* reader) { _pendingReader = reader; }
+    bool IsPending() const { return _pendingReader != nullptr; }
 
     std::span<const LevelPartData* const> LevelParts() const { return levelParts; }
     bool IsHardLevel() const { return isHardLevel; }
@@ -43,6 +61,10 @@ public:
     // "very hard"). The level tools and their tests read it; the game does not.
     std::string tier;
     std::vector<const LevelPartData*> levelParts;
+
+private:
+    mutable const PendingLevelReader* _pendingReader = nullptr;
+    mutable bool _unreadable = false;
 };
 
 }  // namespace _LMR

@@ -1,10 +1,13 @@
 #include "framework/data/LevelDataContainer.h"
 
+#include "framework/data/LevelData.h"
+
 namespace _LMR {
 
 const LevelData* LevelDataContainer::GetLevelData(int index) const {
     if (index < 0 || index >= Count()) return nullptr;
-    return levels[static_cast<size_t>(index)];
+    const LevelData* level = levels[static_cast<size_t>(index)];
+    return level != nullptr && level->Read() ? level : nullptr;
 }
 
 int LevelDataContainer::GetIndex(const LevelData* levelData) const {

@@ -115,6 +115,11 @@ void LevelLoader::LoadLevel(int globalIndex) {
 
 void LevelLoader::LoadLevel(const LevelData* levelData) {
     if (levelData == nullptr) return;
+    // A level listed at start is read now; its file's problems are logged as it is read.
+    if (!levelData->Read()) {
+        engine::Log::Error(fmt::format("The level '{}' cannot be played: its file has errors", levelData->Name()));
+        return;
+    }
     if (auto* randomManager = GetScene().Service<RandomManager>()) {
         randomManager->Initialize(*levelData);
     } else {

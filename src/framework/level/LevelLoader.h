@@ -59,7 +59,8 @@ public:
     // in Random mode, and logging the same errors as a load when there is none).
     const LevelData* GetLevelData(int index) const;
 
-    // Loads that very level. Null loads nothing.
+    // Loads that very level, read first if it was only listed (LevelData::Read). Null, or a level
+    // whose file has errors, loads nothing.
     void LoadLevel(const LevelData* levelData);
     // Loads the level at a global index, or logs "Couldn't get level data at index {0}".
     void LoadLevel(int globalIndex);

@@ -27,26 +27,34 @@ int AssetDatabase::BindPrefabs(const PrefabResolver& resolve) {
 }
 
 std::vector<const LevelData*> AssetDatabase::CheckTutorialPrefabs(const PrefabResolver& resolve) {
+    _tutorialPrefabs =
+        resolve ? resolve : PrefabResolver([](std::string_view) -> const engine::Prefab* { return nullptr; });
+    _reportedTutorialParts.clear();
     std::vector<const LevelData*> broken;
-    std::vector<const LevelPartData*> reportedParts;
     levels.ForEachMutable([&](GridLevelData& level, const std::string& file) {
-        const auto parts = level.LevelParts();
-        bool ok = true;
-        for (size_t i = 0; i < parts.size(); ++i) {
-            const LevelPartData* part = parts[i];
-            if (part == nullptr || part->TutorialPrefab().empty()) continue;
-            if (resolve && resolve(part->TutorialPrefab()) != nullptr) continue;
-            ok = false;
-            const bool ownFile = levelParts.Find(part->Name()) == part;
-            if (ownFile && std::find(reportedParts.begin(), reportedParts.end(), part) != reportedParts.end()) continue;
-            if (ownFile) reportedParts.push_back(part);
-            const std::string* partFile = ownFile ? levelParts.FileOf(part->Name()) : nullptr;
-            engine::Log::Error(fmt::format("{}: {}tutorialPrefab: no prefab named '{}'", partFile ? *partFile : file,
-                                           partFile ? "" : fmt::format("parts[{}].", i), part->TutorialPrefab()));
-        }
-        if (!ok) broken.push_back(&level);
+        if (!level.IsPending() && !CheckTutorialPrefabsOf(level, file)) broken.push_back(&level);
     });
     return broken;
+}
+
+bool AssetDatabase::CheckTutorialPrefabsOf(const LevelData& level, const std::string& file) {
+    if (!_tutorialPrefabs) return true;
+    const auto parts = level.LevelParts();
+    bool ok = true;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const LevelPartData* part = parts[i];
+        if (part == nullptr || part->TutorialPrefab().empty()) continue;
+        if (_tutorialPrefabs(part->TutorialPrefab()) != nullptr) continue;
+        ok = false;
+        const bool ownFile = levelParts.Find(part->Name()) == part;
+        std::vector<const LevelPartData*>& reported = _reportedTutorialParts;
+        if (ownFile && std::find(reported.begin(), reported.end(), part) != reported.end()) continue;
+        if (ownFile) reported.push_back(part);
+        const std::string* partFile = ownFile ? levelParts.FileOf(part->Name()) : nullptr;
+        engine::Log::Error(fmt::format("{}: {}tutorialPrefab: no prefab named '{}'", partFile ? *partFile : file,
+                                       partFile ? "" : fmt::format("parts[{}].", i), part->TutorialPrefab()));
+    }
+    return ok;
 }
 
 }  // namespace _LMR

@@ -85,11 +85,15 @@ public:
     AssetDatabase& operator=(const AssetDatabase&) = delete;
 
     // The asset of kind T named `name`, or null. Level parts are those kept in files of their own
-    // (parts/); parts written inside a level are reached through the level.
+    // (parts/); parts written inside a level are reached through the level. A level only listed at
+    // start is read here (LevelData::Read): null when its file has errors.
     template <typename T>
     const T* Get(std::string_view name) const {
         const AssetTable<T>* table = TableOf<T>();
-        return table ? table->Find(name) : nullptr;
+        const T* asset = table ? table->Find(name) : nullptr;
+        if constexpr (std::is_base_of_v<LevelData, T>)
+            if (asset != nullptr && !asset->Read()) return nullptr;
+        return asset;
     }
     // For the assembly that completes an asset once (binding its templates); null when absent.
     template <typename T>
@@ -137,8 +141,12 @@ public:
     using PrefabResolver = std::function<const engine::Prefab*(std::string_view prefabName)>;
     int BindPrefabs(const PrefabResolver& resolve);
     // The levels with a part whose tutorial prefab the registry does not know, each reported as an
-    // error naming the file and field (a part file of its own is reported once).
+    // error naming the file and field (a part file of its own is reported once). Levels only listed
+    // so far are checked when they are read, with the same resolver: such a level does not read.
     std::vector<const LevelData*> CheckTutorialPrefabs(const PrefabResolver& resolve);
+    // The check above for one level read after it: true when every tutorial prefab it names is known
+    // (or CheckTutorialPrefabs was not called yet).
+    bool CheckTutorialPrefabsOf(const LevelData& level, const std::string& file);
 
     // Tells walls from characters for the loader's check that every part can be won; set it before
     // loading. Empty: DefaultEntityRole (every plain type with a prefab counts as a character).
@@ -157,6 +165,8 @@ public:
     AssetTable<ProceduralLevelFlow> proceduralFlows;
     // Parts written inside level files belong to their level but live here.
     std::vector<std::unique_ptr<GridLevelPartData>> inlineLevelParts;
+    // Reads the levels that were only listed at start (AssetLoader::ListLevelsOnly), when asked.
+    std::unique_ptr<PendingLevelReader> pendingLevels;
 
 private:
     // The table of each kind: the framework's own above, any other made by its first Add.
@@ -192,6 +202,8 @@ private:
         AssetTable<T> table;
     };
     std::map<std::type_index, std::unique_ptr<AnyKind>> _otherKinds;
+    PrefabResolver _tutorialPrefabs;
+    std::vector<const LevelPartData*> _reportedTutorialParts;
 };
 
 }  // namespace _LMR

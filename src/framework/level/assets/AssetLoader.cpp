@@ -4,6 +4,7 @@
 #include <atomic>
 #include <exception>
 #include <functional>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 
@@ -80,9 +81,13 @@ struct ParsedFile {
 // before (entity types, randomizers, parts), never each other.
 enum class Order { OneByOne, AllAtOnce };
 
+// Where levels go: read at start, or listed and read when first asked for.
+enum class Levels { ReadAtStart, ListOnly };
+
 class Loader {
 public:
-    Loader(const AssetSource& source, AssetDatabase& database) : _source(source), _db(database) {}
+    Loader(const AssetSource& source, AssetDatabase& database, Levels levels = Levels::ReadAtStart)
+        : _source(source), _db(database), _levels(levels) {}
 
     AssetLoadReport Run() {
         if (!_source.RootExists()) {
@@ -109,14 +114,19 @@ public:
              [&](JsonObject& json, std::string name, InlineParts&) {
                  return ParseGridLevelPart(json, std::move(name), _db);
              });
-        Load(
-            AssetLoader::kLevels, _db.levels, Order::AllAtOnce,
-            [&](JsonObject& json, std::string name, InlineParts& inlineParts) {
-                return ParseLevel(json, std::move(name), inlineParts);
-            },
-            [&](GridLevelData&, InlineParts& inlineParts) {
-                for (auto& part : inlineParts) _db.inlineLevelParts.push_back(std::move(part));
-            });
+        if (_levels == Levels::ListOnly) {
+            ListLevels();
+        } else {
+            Load(
+                AssetLoader::kLevels, _db.levels, Order::AllAtOnce,
+                [&](JsonObject& json, std::string name, InlineParts& inlineParts) {
+                    auto level = std::make_unique<GridLevelData>(std::move(name));
+                    return ParseLevel(json, *level, inlineParts) ? std::move(level) : nullptr;
+                },
+                [&](GridLevelData&, InlineParts& inlineParts) {
+                    for (auto& part : inlineParts) _db.inlineLevelParts.push_back(std::move(part));
+                });
+        }
         Load(AssetLoader::kContainers, _db.containers, Order::OneByOne,
              [&](JsonObject& json, std::string name, InlineParts&) { return ParseContainer(json, std::move(name)); });
         Load(AssetLoader::kProceduralFlows, _db.proceduralFlows, Order::OneByOne,
@@ -124,7 +134,54 @@ public:
         return Finish();
     }
 
+    // Reads a level ListLevels listed into that very level, logging its file's problems at once.
+    // False when the file has errors or names a tutorial prefab there is not: the level is left
+    // without parts.
+    bool ReadListedLevel(GridLevelData& level, const std::string& file) noexcept {
+        AssetMessages messages;
+        InlineParts inlineParts;
+        bool ok = false;
+        try {
+            try {
+                std::string whyNot;
+                const std::string path = fmt::format("{}/{}{}", AssetLoader::kLevels, level.Name(), kJsonExtension);
+                if (std::optional<std::string> text = _source.ReadText(path, whyNot)) {
+                    if (std::optional<nlohmann::json> root = ParseJsonText(*text, file, messages)) {
+                        JsonObject object(*root, file, "", messages);
+                        ok = object.IsObject() && ParseLevel(object, level, inlineParts);
+                    }
+                } else {
+                    messages.Error(file, "", whyNot);
+                }
+                ok = ok && _db.CheckTutorialPrefabsOf(level, file);
+            } catch (const std::exception& e) {
+                ok = false;
+                messages.Error(file, "", fmt::format("could not be loaded: {}", e.what()));
+            }
+        } catch (...) {
+            ok = false;
+            engine::Log::Error("A level could not be loaded");
+        }
+        if (!ok) {
+            level.levelParts.clear();
+            return false;
+        }
+        for (auto& part : inlineParts) _db.inlineLevelParts.push_back(std::move(part));
+        return true;
+    }
+
 private:
+    // Every level file of the folder, listed under its name and left to be read when asked for.
+    void ListLevels() {
+        for (const std::string& fileName : _source.ListJsonFiles(AssetLoader::kLevels)) {
+            const std::string file = _source.DisplayName(fmt::format("{}/{}", AssetLoader::kLevels, fileName));
+            auto level = std::make_unique<GridLevelData>(StemOf(fileName));
+            level->SetPendingReader(_db.pendingLevels.get());
+            _db.levels.Add(std::move(level), file);
+            ++_report.loaded;
+        }
+    }
+
     // Parses every file of the folder and adds each that loads, in file order. Each file's messages
     // are logged in that order too, whichever thread parsed it, so the log reads the same every run.
     template <typename T, typename Parse, typename OnAdded = void (*)(T&, InlineParts&)>
@@ -194,15 +251,16 @@ private:
         }
     }
 
-    std::unique_ptr<GridLevelData> ParseLevel(JsonObject& json, std::string name, InlineParts& inlineParts) {
+    // Fills level from its file; false when the file has errors.
+    bool ParseLevel(JsonObject& json, GridLevelData& level, InlineParts& inlineParts) {
         AssetMessages& messages = json.Messages();
         const int errorsBefore = messages.Errors();
-        auto level = std::make_unique<GridLevelData>(name);
-        json.ReadInt("seed", level->seed);
-        json.ReadBool("isHardLevel", level->isHardLevel);
-        json.ReadBool("randomizeOnLoad", level->randomizeOnLoad);
-        json.ReadString("tier", level->tier);
-        level->levelDataRandomizer = ReadRandomizer(json);
+        const std::string& name = level.Name();
+        json.ReadInt("seed", level.seed);
+        json.ReadBool("isHardLevel", level.isHardLevel);
+        json.ReadBool("randomizeOnLoad", level.randomizeOnLoad);
+        json.ReadString("tier", level.tier);
+        level.levelDataRandomizer = ReadRandomizer(json);
 
         const nlohmann::json* parts = json.Get("parts");
         size_t spawns = 0;
@@ -220,7 +278,7 @@ private:
                 const std::string field = fmt::format("parts[{}]", i);
                 if (entry.is_string()) {
                     if (const GridLevelPartData* part = ResolvePartFile(entry.get<std::string>(), json, field)) {
-                        level->levelParts.push_back(part);
+                        level.levelParts.push_back(part);
                         spawns += CountSpawns(*part);
                     }
                     continue;
@@ -228,7 +286,7 @@ private:
                 JsonObject partObject(entry, json.File(), field, messages);
                 if (!partObject.IsObject()) continue;
                 if (auto part = ParseGridLevelPart(partObject, fmt::format("{}[{}]", name, i), _db)) {
-                    level->levelParts.push_back(part.get());
+                    level.levelParts.push_back(part.get());
                     spawns += CountSpawns(*part);
                     inlineParts.push_back(std::move(part));
                 }
@@ -241,8 +299,7 @@ private:
                                    spawns, AssetLimits::kCharactersPerLevel));
         }
         json.WarnAboutUnknownFields();
-        if (messages.Errors() != errorsBefore) return nullptr;
-        return level;
+        return messages.Errors() == errorsBefore;
     }
 
     const GridLevelPartData* ResolvePartFile(const std::string& reference, const JsonObject& json,
@@ -292,7 +349,8 @@ private:
                                               AssetLoader::kLevels));
                 continue;
             }
-            if (const GridLevelData* level = _db.FindLevel(stem)) {
+            // The table, not FindLevel: a level only listed is not read for a list that names it.
+            if (const GridLevelData* level = _db.levels.Find(stem)) {
                 out.push_back(level);
             } else {
                 json.Error(field, DescribeMissing(AssetLoader::kLevels, stem, "level") + "; entry left out");
@@ -334,11 +392,46 @@ private:
 
     const AssetSource& _source;
     AssetDatabase& _db;
+    Levels _levels;
     AssetMessages _messages;
     AssetLoadReport _report;
 };
 
+// Reads the levels a database only listed, from the source it listed them from.
+class ListedLevelReader final : public PendingLevelReader {
+public:
+    ListedLevelReader(std::shared_ptr<const AssetSource> source, AssetDatabase& database)
+        : _source(std::move(source)), _db(database) {}
+
+    bool ReadLevel(const LevelData& level) const override {
+        GridLevelData* listed = _db.levels.FindMutable(level.Name());
+        const std::string* file = _db.levels.FileOf(level.Name());
+        if (listed != &level || file == nullptr) return false;
+        return Loader(*_source, _db).ReadListedLevel(*listed, *file);
+    }
+
+private:
+    std::shared_ptr<const AssetSource> _source;
+    AssetDatabase& _db;
+};
+
 }  // namespace
+
+AssetLoadReport AssetLoader::LoadReadingLevelsWhenAsked(std::shared_ptr<const AssetSource> source,
+                                                        AssetDatabase& database) noexcept {
+    try {
+        if (source == nullptr) throw std::invalid_argument("no asset source");
+        database.pendingLevels = std::make_unique<ListedLevelReader>(source, database);
+        return Loader(*source, database, Levels::ListOnly).Run();
+    } catch (const std::exception& e) {
+        engine::Log::Error(fmt::format("Assets could not be loaded: {}", e.what()));
+    } catch (...) {
+        engine::Log::Error("Assets could not be loaded");
+    }
+    AssetLoadReport report;
+    report.errors = 1;
+    return report;
+}
 
 AssetLoadReport AssetLoader::LoadAll(const AssetSource& source, AssetDatabase& database) noexcept {
     try {

@@ -16,6 +16,7 @@
 // an error is not loaded and the others are; warnings never stop a file. Nothing is thrown out of
 // this interface, whatever the data.
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,14 @@ public:
     // is reported and the new file skipped.
     static AssetLoadReport LoadAll(const AssetSource& source, AssetDatabase& database) noexcept;
     static AssetLoadReport LoadFolder(const std::filesystem::path& root, AssetDatabase& database) noexcept;
+    // As LoadAll, but the levels are only listed, each under its file's name: a level is read from
+    // its file the first time it is asked for (LevelData::Read: the database's Get, a container's
+    // GetLevelData, the level loader), its problems logged then, with the file, the field and the
+    // reason; a level with errors stays listed and reads as unplayable. The containers' lists name
+    // the level files there are, so their order and count are the folder's whatever the files
+    // hold. For a run that plays one level or a few (headless); the database keeps the source.
+    static AssetLoadReport LoadReadingLevelsWhenAsked(std::shared_ptr<const AssetSource> source,
+                                                      AssetDatabase& database) noexcept;
 
     // Folder names under the asset root.
     static constexpr const char* kEntityTypes = "entity_types";
