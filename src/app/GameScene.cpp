@@ -132,7 +132,7 @@ MeshRenderer* AddPart(GameObject& parent, const char* name, MeshKind mesh, Color
     return part->AddComponent<MeshRenderer>(mesh, color);
 }
 
-AudioSource* AddSound(GameObject& owner, const std::string& folder, const std::string& file, bool loop = false) {
+AudioClipPtr LoadSound(const std::string& folder, const std::string& file) {
     std::string error;
     // A .json sound is a score: its music is synthesised when it first plays on a device.
     const bool score = file.size() > 5 && file.compare(file.size() - 5, 5, ".json") == 0;
@@ -140,6 +140,15 @@ AudioSource* AddSound(GameObject& owner, const std::string& folder, const std::s
         score ? LoadMusicClip(folder + "/" + file, file, error) : LoadWav(folder + "/" + file, file, error);
     // A missing sound is reported and the game plays on without it.
     if (!clip) Log::Error(error);
+    return clip;
+}
+
+// whenPlayed: the file is read when the sound is first needed (AudioClip::WhenNeeded), its problems
+// reported then; else now.
+AudioSource* AddSound(GameObject& owner, const std::string& folder, const std::string& file, bool whenPlayed,
+                      bool loop = false) {
+    AudioClipPtr clip = whenPlayed ? AudioClip::WhenNeeded(file, [folder, file] { return LoadSound(folder, file); })
+                                   : LoadSound(folder, file);
     GameObject* child = owner.GetScene().CreateObject("Sound " + file, &owner.transform());
     return child->AddComponent<AudioSource>(clip, 1.0f, loop);
 }
@@ -196,6 +205,7 @@ GameScene::~GameScene() {
 
 bool GameScene::Build(const GameSceneOptions& options, Clock& clock, std::string& error) {
     _assetsDir = options.assetsDir;
+    _readSoundsWhenPlayed = options.readSoundsWhenPlayed;
     _assets = std::make_unique<_LMR::AssetDatabase>();
     // Every file the scene reads, in one database.
     const GameAssetsOptions assetOptions{_assetsDir, options.withInterface, options.readLevelsWhenAsked};
@@ -446,17 +456,18 @@ void GameScene::BuildSound() {
     GameObject* soundObject = _scene->CreateObject("Sound");
     auto* sound = soundObject->AddComponent<StackSoundManager>();
     const std::string folder = _assetsDir + "/sounds";
-    sound->backgroundMusic = AddSound(*soundObject, folder, _values.musicSound, true);
-    sound->win = AddSound(*soundObject, folder, _values.winSound);
-    sound->lose = AddSound(*soundObject, folder, _values.loseSound);
-    sound->dockMatch = AddSound(*soundObject, folder, _values.matchSound);
-    sound->touch = AddSound(*soundObject, folder, _values.touchSound);
-    sound->arriveOnDock.AudioSource = AddSound(*soundObject, folder, _values.arriveSound);
+    const bool later = _readSoundsWhenPlayed;
+    sound->backgroundMusic = AddSound(*soundObject, folder, _values.musicSound, later, true);
+    sound->win = AddSound(*soundObject, folder, _values.winSound, later);
+    sound->lose = AddSound(*soundObject, folder, _values.loseSound, later);
+    sound->dockMatch = AddSound(*soundObject, folder, _values.matchSound, later);
+    sound->touch = AddSound(*soundObject, folder, _values.touchSound, later);
+    sound->arriveOnDock.AudioSource = AddSound(*soundObject, folder, _values.arriveSound, later);
     sound->arriveOnDock.randomizePitch = true;
     sound->arriveOnDock.minPitch = 0.92f;
     sound->arriveOnDock.maxPitch = 1.12f;
-    sound->refused = AddSound(*soundObject, folder, _values.refusedSound);
-    sound->rowWarning = AddSound(*soundObject, folder, _values.rowWarningSound);
+    sound->refused = AddSound(*soundObject, folder, _values.refusedSound, later);
+    sound->rowWarning = AddSound(*soundObject, folder, _values.rowWarningSound, later);
 }
 
 void GameScene::BuildHints() {

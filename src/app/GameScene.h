@@ -47,6 +47,10 @@ struct GameSceneOptions {
     // plays one or a few). A level with errors is then reported as it is read and plays nothing;
     // read at start, it is reported at once and left out of the level lists.
     bool readLevelsWhenAsked = false;
+    // Each sound file is read when the sound is first needed (a run without a sound device plays
+    // only the music, and knows nothing of its length until it stops looping): a missing or broken
+    // sound is then reported when it first plays, not at start.
+    bool readSoundsWhenPlayed = false;
 };
 
 class GameScene {
@@ -101,6 +105,7 @@ private:
     std::unique_ptr<ProceduralLevels> _procedural;
     SceneValues _values;
     std::string _assetsDir;
+    bool _readSoundsWhenPlayed = false;
     const _LMR::LevelData* _extraLevel = nullptr;
     engine::Camera* _camera = nullptr;
     engine::GameObject* _managers = nullptr;

@@ -87,8 +87,10 @@ int Play(const Options& options, std::unique_ptr<GameScene>& game) {
     GameSceneOptions sceneOptions;
     sceneOptions.assetsDir = options.assetsDir;
     sceneOptions.extraLevelFile = options.levelFile;
-    // A run plays one level or a few: each is read when it is played.
+    // A run plays one level or a few, without a sound device: each level is read when it is
+    // played, each sound when it is first needed.
     sceneOptions.readLevelsWhenAsked = true;
+    sceneOptions.readSoundsWhenPlayed = true;
     std::string error;
     game = GameScene::Create(sceneOptions, clock, error);
     if (!game) {

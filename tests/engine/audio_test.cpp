@@ -2,7 +2,9 @@
 // under the manual clock.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSource.h"
@@ -214,6 +216,73 @@ TEST(AudioClipTest, LengthComesFromFramesAndRate) {
     EXPECT_FLOAT_EQ(stereo->Length(), 0.25f);
     EXPECT_NE(mono->Id(), stereo->Id());
     EXPECT_FALSE(AudioClip::FromLength("x", 2.0f)->HasSamples());
+}
+
+// What each getter of a clip made WhenNeeded finds, and that it is the first to load it.
+TEST(AudioClipTest, AClipMadeWhenNeededLoadsOnceOnTheFirstQuestionBeyondItsName) {
+    const std::vector<int16_t> pcm{1, 2, 3, 4, 5, 6};
+    struct Ask {
+        const char* what;
+        std::function<void(const AudioClip&)> ask;
+    } asks[] = {
+        {"Length", [](const AudioClip& c) { EXPECT_FLOAT_EQ(c.Length(), 0.003f); }},
+        {"SampleRate", [](const AudioClip& c) { EXPECT_EQ(c.SampleRate(), 1000); }},
+        {"Channels", [](const AudioClip& c) { EXPECT_EQ(c.Channels(), 2); }},
+        {"HasSamples", [](const AudioClip& c) { EXPECT_TRUE(c.HasSamples()); }},
+        {"FrameCount", [](const AudioClip& c) { EXPECT_EQ(c.FrameCount(), 3); }},
+        {"Samples", [&](const AudioClip& c) { EXPECT_EQ(c.Samples(), pcm); }},
+    };
+    for (const Ask& a : asks) {
+        int loads = 0;
+        AudioClipPtr clip = AudioClip::WhenNeeded("song", [&] {
+            ++loads;
+            return AudioClip::FromSamples("file", 1000, 2, pcm);
+        });
+        EXPECT_EQ(clip->Name(), "song") << a.what;
+        EXPECT_NE(clip->Id(), 0u);
+        EXPECT_EQ(loads, 0) << "the name and the id load nothing";
+        a.ask(*clip);
+        EXPECT_EQ(loads, 1) << a.what;
+        EXPECT_EQ(clip->Samples(), pcm) << a.what;
+        EXPECT_FLOAT_EQ(clip->Length(), 0.003f) << a.what;
+        EXPECT_EQ(loads, 1) << a.what << ": loaded once";
+    }
+
+    int loads = 0;
+    AudioClipPtr missing = AudioClip::WhenNeeded("gone", [&]() -> AudioClipPtr {
+        ++loads;
+        return nullptr;
+    });
+    EXPECT_FLOAT_EQ(missing->Length(), 0.0f);
+    EXPECT_FALSE(missing->HasSamples());
+    EXPECT_TRUE(missing->Samples().empty());
+    EXPECT_EQ(loads, 1) << "a clip that could not be loaded is not tried again";
+}
+
+TEST_F(AudioSourceTest, ALoopingClipMadeWhenNeededIsLoadedOnlyWhenItStopsLooping) {
+    int loads = 0;
+    AudioClipPtr clip = AudioClip::WhenNeeded("music", [&] {
+        ++loads;
+        return AudioClip::FromLength("music", 1.0f);
+    });
+    AudioSource* source = scene.CreateObject("Music")->AddComponent<AudioSource>(clip, 1.0f, true);
+    source->Play();
+    loop.StepSeconds(2.3f);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_EQ(loads, 0) << "a loop plays until it is stopped whatever its length";
+    source->SetLoop(false);
+    EXPECT_EQ(loads, 1);
+    loop.StepSeconds(0.5f);  // 0.3 s into its third time through, 0.8 s now
+    EXPECT_TRUE(source->IsPlaying()) << "the loops played before count";
+    loop.StepSeconds(0.3f);
+    EXPECT_FALSE(source->IsPlaying());
+
+    AudioClipPtr once = AudioClip::WhenNeeded("touch", [&] {
+        ++loads;
+        return AudioClip::FromLength("touch", 1.0f);
+    });
+    scene.CreateObject("Touch")->AddComponent<AudioSource>(once, 1.0f, false)->Play();
+    EXPECT_EQ(loads, 2) << "a clip that does not loop is loaded when it plays: its end is needed";
 }
 
 }  // namespace

@@ -47,7 +47,36 @@ std::shared_ptr<const AudioClip> AudioClip::FromGenerator(std::string name, int 
     return clip;
 }
 
+std::shared_ptr<const AudioClip> AudioClip::WhenNeeded(std::string name,
+                                                       std::function<std::shared_ptr<const AudioClip>()> load) {
+    auto clip = std::shared_ptr<AudioClip>(new AudioClip());
+    clip->_name = std::move(name);
+    clip->_id = NextClipId();
+    clip->_load = std::move(load);
+    return clip;
+}
+
+void AudioClip::Load() const {
+    // Cleared first: whatever load asks of this clip finds it loaded.
+    const auto load = std::move(_load);
+    _load = nullptr;
+    const std::shared_ptr<const AudioClip> made = load ? load() : nullptr;
+    if (made == nullptr) return;
+    made->Ready();
+    _sampleRate = made->_sampleRate;
+    _channels = made->_channels;
+    _length = made->_length;
+    // Its samples, or their recipe, move here; a clip someone else holds too is asked for them.
+    if (made.use_count() == 1) {
+        _samples = std::move(made->_samples);
+        _make = std::move(made->_make);
+    } else {
+        _make = [made] { return made->Samples(); };
+    }
+}
+
 const std::vector<int16_t>& AudioClip::Samples() const {
+    Ready();
     if (_make) {
         auto make = std::move(_make);
         _make = nullptr;

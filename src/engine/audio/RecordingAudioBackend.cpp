@@ -45,11 +45,12 @@ void RecordingAudioBackend::Play(VoiceId voice, const AudioClip& clip, const Voi
     Voice* v = Find(voice);
     if (!v) return;
     v->clip = clip.Name();
-    v->length = clip.Length();
+    v->source = clip.weak_from_this();
+    v->length = settings.loop ? -1.0f : clip.Length();
     v->settings = settings;
     v->position = 0.0;
     v->lastTime = Time::SecondsD();
-    v->playing = clip.Length() > 0.0f || settings.loop;
+    v->playing = settings.loop || v->length > 0.0f;
     Record(AudioCall::Kind::Play, voice, v->clip, settings.volume);
 }
 
@@ -81,6 +82,12 @@ void RecordingAudioBackend::SetLoop(VoiceId voice, bool loop) {
     if (!v) return;
     Advance(*v);
     v->settings.loop = loop;
+    if (!loop && v->length < 0.0f) {
+        // The loops played so far are known only now.
+        const std::shared_ptr<const AudioClip> clip = v->source.lock();
+        v->length = clip ? clip->Length() : 0.0f;
+        if (v->length > 0.0f) v->position = std::fmod(v->position, static_cast<double>(v->length));
+    }
     Record(AudioCall::Kind::SetLoop, voice, v->clip, loop ? 1.0f : 0.0f);
 }
 

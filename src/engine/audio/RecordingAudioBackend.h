@@ -2,6 +2,7 @@
 // A backend for tests: plays nothing, remembers every call, and keeps each voice's playhead on the
 // engine's clock (Time), so IsPlaying turns false when a clip that does not loop has run its
 // length at its pitch, and stays true for a looping one until it is stopped.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -27,7 +28,10 @@ public:
     RecordingAudioBackend() { _calls.reserve(4096); }
     struct Voice {
         std::string clip;
+        // Negative while it is not known: a looping clip's length is asked for only when it stops
+        // looping, so a clip read when first needed is not read for a voice that loops.
         float length = 0.0f;
+        std::weak_ptr<const AudioClip> source;
         VoiceSettings settings;
         bool playing = false;
         double position = 0.0;  // seconds into the clip at lastTime
