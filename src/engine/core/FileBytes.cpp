@@ -1,23 +1,26 @@
 #include "engine/core/FileBytes.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <memory>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
 
 std::optional<std::string> ReadFileBytes(const std::string& path, size_t limit, FileProblem& problem, size_t& size) {
     problem = FileProblem::None;
     size = 0;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file) {
+    // The system's calls, not a stdio stream: one status query and no stream buffer per file.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         problem = errno == ENOENT || errno == ENOTDIR ? FileProblem::NotFound : FileProblem::Unreadable;
         return std::nullopt;
     }
+    const std::unique_ptr<const int, void (*)(const int*)> closer(&fd, [](const int* f) { close(*f); });
     struct stat info {};
-    if (fstat(fileno(file.get()), &info) != 0) {
+    if (fstat(fd, &info) != 0) {
         problem = FileProblem::Unreadable;
         return std::nullopt;
     }
@@ -31,12 +34,18 @@ std::optional<std::string> ReadFileBytes(const std::string& path, size_t limit, 
         return std::nullopt;
     }
     std::string bytes(size, '\0');
-    const size_t got = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), file.get());
-    if (std::ferror(file.get())) {
-        problem = FileProblem::Unreadable;
-        return std::nullopt;
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            problem = FileProblem::Unreadable;
+            return std::nullopt;
+        }
+        if (n == 0) break;  // a file cut short since: what is there now
+        got += static_cast<size_t>(n);
     }
-    bytes.resize(got);  // a file cut short since: what is there now
+    bytes.resize(got);
     return bytes;
 }
 

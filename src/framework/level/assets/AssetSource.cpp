@@ -1,9 +1,12 @@
 #include "framework/level/assets/AssetSource.h"
 
 #include <algorithm>
+#include <memory>
 #include <system_error>
 
+#include <dirent.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
 
 #include "engine/core/FileBytes.h"
 #include "framework/level/assets/AssetLimits.h"
@@ -22,15 +25,22 @@ bool FileAssetSource::RootExists() const {
 }
 
 std::vector<std::string> FileAssetSource::ListJsonFiles(std::string_view folder) const {
+    // Read with the system's directory calls: std::filesystem made a path object for every entry,
+    // a tenth of a headless start when the levels were listed.
     std::vector<std::string> names;
-    std::error_code ec;
-    const fs::path dir = _root / fs::path(folder);
-    if (!fs::is_directory(dir, ec)) return names;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code typeEc;
-        if (!it->is_regular_file(typeEc)) continue;
-        std::string name = it->path().filename().string();
-        if (IsJsonName(name)) names.push_back(std::move(name));
+    const std::string dir = (_root / fs::path(folder)).string();
+    std::unique_ptr<DIR, int (*)(DIR*)> stream(opendir(dir.c_str()), closedir);
+    if (stream == nullptr) return names;
+    while (const dirent* entry = readdir(stream.get())) {
+        std::string_view name = entry->d_name;
+        if (!IsJsonName(name)) continue;
+        // A link or an entry of unknown kind is followed, as a regular file must be.
+        bool regular = entry->d_type == DT_REG;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat info {};
+            regular = stat((dir + "/" + entry->d_name).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+        }
+        if (regular) names.emplace_back(name);
     }
     std::sort(names.begin(), names.end());
     return names;

@@ -146,6 +146,7 @@ bool JsonToFloat(const json& value, float& out) {
 
 JsonObject::JsonObject(const json& value, std::string_view file, std::string path, AssetMessages& messages)
     : _value(value), _file(file), _path(std::move(path)), _messages(messages) {
+    if (_value.is_object()) _read.reserve(_value.size());
     if (!_value.is_object()) {
         _messages.Error(_file, _path, fmt::format("expected an object, found {}", JsonTypeName(_value)));
     }
@@ -158,12 +159,12 @@ std::string JsonObject::FieldName(std::string_view key) const {
 
 const json* JsonObject::Get(std::string_view key, bool required) {
     if (!_value.is_object()) return nullptr;
-    _read.emplace(key);
     auto it = _value.find(key);
     if (it == _value.end()) {
         if (required) Error(FieldName(key), "missing");
         return nullptr;
     }
+    _read.push_back(&*it);
     return &*it;
 }
 
@@ -241,7 +242,8 @@ void JsonObject::Warning(std::string_view field, std::string_view reason) const 
 void JsonObject::WarnAboutUnknownFields() const {
     if (!_value.is_object()) return;
     for (auto it = _value.begin(); it != _value.end(); ++it) {
-        if (_read.find(it.key()) == _read.end()) Warning(FieldName(it.key()), "unknown field, ignored");
+        if (std::find(_read.begin(), _read.end(), &*it) == _read.end())
+            Warning(FieldName(it.key()), "unknown field, ignored");
     }
 }
 

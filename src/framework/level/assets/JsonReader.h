@@ -83,7 +83,8 @@ private:
     std::string _file;
     std::string _path;
     AssetMessages& _messages;
-    std::set<std::string, std::less<>> _read;
+    // The fields read, by their value in the object (objects hold a few dozen fields at most).
+    std::vector<const nlohmann::json*> _read;
 };
 
 // An ease by its name, as the tweens know it: "Linear", "OutBack", "InOutSine"... Like the Read
