@@ -133,6 +133,7 @@ void CharacterAnimation::ResolveParameters(const engine::Animator& animator) {
 
 void CharacterAnimation::ReadTriggers(float now) {
     engine::Animator& animator = *_animator;
+    if (!animator.AnyTriggerSet()) return;  // most frames of most characters
     for (int i = 0; i < kClipCount; ++i)
         if (animator.ConsumeTrigger(_triggerParameters[static_cast<size_t>(i)])) _clipStart[i] = now;
 }
@@ -208,6 +209,8 @@ void CharacterAnimation::ApplyPose() {
     if (model == nullptr) return;
     engine::Transform& t = model->transform();
     t.SetLocalPosition(_restPosition + _pose.offset);
-    t.SetLocalRotation(_restRotation * engine::EulerToQuat(_pose.eulerDegrees));
+    // Most poses do not turn the model (breathing only): its rest rotation is then the rotation.
+    t.SetLocalRotation(_pose.eulerDegrees == Vec3(0.0f) ? _restRotation
+                                                        : _restRotation * engine::EulerToQuat(_pose.eulerDegrees));
     t.SetLocalScale(_restScale * _pose.scale);
 }

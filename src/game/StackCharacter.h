@@ -156,23 +156,24 @@ private:
     void ApplyStateHeight();
     bool TripIsStale() const;
 
+    // Four-byte fields, then the one-byte ones, then the larger: no padding between them (every
+    // character of a board keeps them).
     float _speed = 5.0f;
-    bool _isReady = false;
-    bool _canBeClicked = false;
-    TripState _trip = TripState::InCell;
-    engine::Ref<engine::BoxCollider> _collider;
-    engine::Ref<CharacterVisual> _visual;
     int _waypointIndex = -1;
     float _inactiveOffsetY = 0.0f;
     float _activeOffsetY = 0.0f;
+    float _colliderOffset = 0.0f;
+    uint32_t _pathCursor = 0;  // next point of _path to walk to
+    uint32_t _tripRound = 0;
+    uint32_t _spawnRound = 0;
+    bool _isReady = false;
+    bool _canBeClicked = false;
+    TripState _trip = TripState::InCell;
+    bool _colliderOffsetCaptured = false;
+    bool _isDespawning = false;
+    engine::Ref<engine::BoxCollider> _collider;
+    engine::Ref<CharacterVisual> _visual;
     // Jumps waiting their turn, first one playing (an empty std::deque would hold over half a
     // kilobyte for every character).
     JumpQueue _animationQueue;
-    float _colliderOffset = 0.0f;
-    bool _colliderOffsetCaptured = false;
-    bool _isDespawning = false;
-
-    size_t _pathCursor = 0;  // next point of _path to walk to
-    uint32_t _tripRound = 0;
-    uint32_t _spawnRound = 0;
 };

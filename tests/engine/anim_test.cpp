@@ -1,7 +1,10 @@
 // Animation controller: bool parameters, triggers, reset to the initial state, and its record of calls.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/FrameLoop.h"
@@ -181,5 +184,60 @@ TEST_F(AnimatorTest, ParametersAnsweredByIndexAsByName) {
     animator->AddTrigger("Dance");
     EXPECT_EQ(animator->ParameterIndex("IsMoving"), moving);
     EXPECT_EQ(animator->ParameterIndex("Dance"), 7);
+}
+
+// The animation asks every frame whether anything is left to consume; the answer follows every
+// way a trigger is set or cleared.
+TEST_F(AnimatorTest, AnyTriggerSetFollowsEveryWayATriggerIsSetOrCleared) {
+    struct Step {
+        const char* what;
+        std::function<void(Animator&)> act;
+        bool anySet;
+    };
+    const std::vector<Step> steps{
+        {"nothing yet", [](Animator&) {}, false},
+        {"one set", [](Animator& a) { a.SetTrigger("Open"); }, true},
+        {"the same again", [](Animator& a) { a.SetTrigger("Open"); }, true},
+        {"another", [](Animator& a) { a.SetTrigger("Match"); }, true},
+        {"one consumed", [](Animator& a) { EXPECT_TRUE(a.ConsumeTrigger(a.ParameterIndex("Open"))); }, true},
+        {"the other reset", [](Animator& a) { a.ResetTrigger("Match"); }, false},
+        {"a reset of one not set", [](Animator& a) { a.ResetTrigger("Match"); }, false},
+        {"set, then declared again",
+         [](Animator& a) {
+             a.SetTrigger("Lose");
+             a.AddTrigger("Lose");
+         },
+         false},
+        {"set, then rebound",
+         [](Animator& a) {
+             a.SetTrigger("Angry");
+             a.Rebind();
+         },
+         false},
+        {"a bool set", [](Animator& a) { a.SetBool("IsMoving", true); }, false},
+        {"set, then consumed by name",
+         [](Animator& a) {
+             a.SetTrigger("Open");
+             EXPECT_TRUE(a.ConsumeTrigger("Open"));
+         },
+         false},
+        {"set, then every parameter offered anew",
+         [](Animator& a) {
+             a.SetTrigger("Open");
+             a.UseParameters(
+                 std::make_shared<const Animator::ParameterList>(a.Parameters().begin(), a.Parameters().end()));
+         },
+         false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act(*animator);
+        EXPECT_EQ(animator->AnyTriggerSet(), step.anySet);
+        // Consuming answers the same: nothing is consumed while nothing is set.
+        if (!step.anySet) {
+            for (const char* t : {"FromOtherEntity", "Open", "Match", "Angry", "Lose"})
+                EXPECT_FALSE(animator->IsTriggerSet(t)) << t;
+        }
+    }
 }
 }  // namespace

@@ -16,6 +16,7 @@ void Animator::Add(AnimatorParameter parameter) {
     auto declared = _declared ? std::make_shared<ParameterList>(*_declared) : std::make_shared<ParameterList>();
     if (existing >= 0) {
         (*declared)[static_cast<size_t>(existing)] = std::move(parameter);
+        if (_state[static_cast<size_t>(existing)].triggered) --_triggersSet;
         _state[static_cast<size_t>(existing)] = state;
     } else {
         declared->push_back(std::move(parameter));
@@ -40,6 +41,7 @@ void Animator::ResetState() {
         s.value = declared[i].type == AnimatorParameterType::Bool && declared[i].defaultValue;
         _state[i] = s;
     }
+    _triggersSet = 0;
     _logStart = 0;
     _logSize = 0;
 }
@@ -93,16 +95,11 @@ bool Animator::GetBool(std::string_view name) const {
     return GetBool(Find(name));
 }
 
-bool Animator::GetBool(int i) const {
-    if (i < 0 || static_cast<size_t>(i) >= _state.size()) return false;
-    return Parameters()[static_cast<size_t>(i)].type == AnimatorParameterType::Bool &&
-           _state[static_cast<size_t>(i)].value;
-}
-
 void Animator::SetTrigger(std::string_view name) {
     const int i = FindOfType(name, AnimatorParameterType::Trigger, "set trigger");
     if (i < 0) return;
     ParameterState& s = _state[static_cast<size_t>(i)];
+    if (!s.triggered) ++_triggersSet;
     s.triggered = true;
     if (s.triggerCount < (1u << 30) - 1) ++s.triggerCount;
     s.lastTrigger = Time::Seconds();
@@ -112,7 +109,9 @@ void Animator::SetTrigger(std::string_view name) {
 void Animator::ResetTrigger(std::string_view name) {
     const int i = FindOfType(name, AnimatorParameterType::Trigger, "reset trigger");
     if (i < 0) return;
-    _state[static_cast<size_t>(i)].triggered = false;
+    ParameterState& s = _state[static_cast<size_t>(i)];
+    if (s.triggered) --_triggersSet;
+    s.triggered = false;
     Record(AnimatorCallKind::ResetTrigger, i, false);
 }
 
@@ -122,12 +121,6 @@ bool Animator::IsTriggerSet(std::string_view name) const {
 }
 
 bool Animator::ConsumeTrigger(std::string_view name) { return ConsumeTrigger(Find(name)); }
-
-bool Animator::ConsumeTrigger(int i) {
-    if (i < 0 || static_cast<size_t>(i) >= _state.size() || !_state[static_cast<size_t>(i)].triggered) return false;
-    _state[static_cast<size_t>(i)].triggered = false;
-    return true;
-}
 
 void Animator::Rebind() {
     ResetState();

@@ -71,9 +71,23 @@ public:
     // index stays valid for the controller's life: declaring a name again keeps its place and
     // nothing is ever removed. Callers that ask every frame look their names up once.
     int ParameterIndex(std::string_view name) const { return Find(name); }
-    // By index: false for -1 or a parameter of the other kind, as by name.
-    bool GetBool(int parameter) const;
-    bool ConsumeTrigger(int parameter);
+    // By index: false for -1 or a parameter of the other kind, as by name. Read every frame by
+    // every character's animation, so they are inline and touch no declaration.
+    bool GetBool(int parameter) const {
+        // Only a bool's value is ever set.
+        return parameter >= 0 && static_cast<size_t>(parameter) < _state.size() &&
+               _state[static_cast<size_t>(parameter)].value;
+    }
+    bool ConsumeTrigger(int parameter) {
+        if (_triggersSet == 0 || parameter < 0 || static_cast<size_t>(parameter) >= _state.size()) return false;
+        ParameterState& s = _state[static_cast<size_t>(parameter)];
+        if (!s.triggered) return false;
+        s.triggered = false;
+        --_triggersSet;
+        return true;
+    }
+    // Whether any trigger is set and not yet consumed.
+    bool AnyTriggerSet() const { return _triggersSet > 0; }
 
     void SetBool(std::string_view name, bool value);
     // False for a parameter the controller does not offer.
@@ -124,6 +138,7 @@ private:
     int _logStart = 0;
     int _logSize = 0;
     int _rebindCount = 0;
+    uint32_t _triggersSet = 0;  // of _state, set and not consumed
 };
 
 }  // namespace engine

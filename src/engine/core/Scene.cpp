@@ -8,7 +8,9 @@ namespace engine {
 
 namespace {
 Scene* s_current = nullptr;
-}
+// Starts queued at once that keep their room in the queue: the objects one frame of play creates.
+constexpr size_t kKeptStartRoom = 256;
+}  // namespace
 
 Scene::Scene() : _pool(std::make_unique<ObjectPool>(*this)) {
     if (!s_current) s_current = this;
@@ -103,6 +105,10 @@ void Scene::RunStarts() {
         c->Start();
     }
     _pendingStarts.resize(std::min(kept, _pendingStarts.size()));
+    // A level just built queued thousands; the room they took goes back (it is freed, nothing is
+    // allocated) rather than stay with the scene for as long as it lives.
+    if (_pendingStarts.empty() && _pendingStarts.capacity() > kKeptStartRoom)
+        std::vector<Component*>().swap(_pendingStarts);
 }
 
 template <typename Hook, typename Overrides>

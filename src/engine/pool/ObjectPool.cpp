@@ -66,7 +66,10 @@ GameObject* ObjectPool::Spawn(const Prefab& prefab, Vec3 position, Quat rotation
         object->SetSourcePrefab(&prefab);
         // The free list has room for every copy built, so taking one back never grows it.
         std::vector<Ref<GameObject>>& list = _free[&prefab];
-        if (list.capacity() < static_cast<size_t>(++_built[&prefab])) list.reserve(list.capacity() * 2 + 8);
+        // Grown by half: a board of thousands of characters keeps one list entry of room per copy
+        // it built, and a quarter of that spare on average rather than a half.
+        if (list.capacity() < static_cast<size_t>(++_built[&prefab]))
+            list.reserve(list.capacity() + list.capacity() / 2 + 8);
         object->transform().SetParent(parent, false);
         object->transform().SetPosition(position);
         object->transform().SetRotation(rotation);
