@@ -13,11 +13,9 @@
 
 namespace app {
 
-namespace {
-
-template <typename LoadFramework>
-_LMR::AssetLoadReport Load(const _LMR::AssetSource& source, const GameAssetsOptions& options,
-                           _LMR::AssetDatabase& database, LoadFramework loadFramework) {
+_LMR::AssetLoadReport LoadGameAssets(std::shared_ptr<const _LMR::AssetSource> files, const GameAssetsOptions& options,
+                                     _LMR::AssetDatabase& database) {
+    const _LMR::AssetSource& source = *files;
     // The object templates' values come first: they tell walls from characters for the loader's
     // check that every part can be won.
     auto& config = database.Add(kPrefabsAsset, std::make_unique<PrefabConfig>(PrefabConfig::Load(source)),
@@ -27,7 +25,9 @@ _LMR::AssetLoadReport Load(const _LMR::AssetSource& source, const GameAssetsOpti
         _LMR::EntityRole role = _LMR::DefaultEntityRole(type);
         return role == _LMR::EntityRole::Character && type.PrefabName() == wallPrefab ? _LMR::EntityRole::Wall : role;
     };
-    const _LMR::AssetLoadReport report = loadFramework();
+    const _LMR::AssetLoadReport report = options.readLevelsWhenAsked
+                                             ? _LMR::AssetLoader::LoadReadingLevelsWhenAsked(files, database)
+                                             : _LMR::AssetLoader::LoadAll(source, database);
 
     auto values = std::make_unique<SceneValues>();
     LoadSceneValues(options.assetsDir + "/scene.json", *values);
@@ -48,22 +48,6 @@ _LMR::AssetLoadReport Load(const _LMR::AssetSource& source, const GameAssetsOpti
                 database.Add(page, std::move(layout), std::move(file));
             }
     return report;
-}
-
-}  // namespace
-
-_LMR::AssetLoadReport LoadGameAssets(const _LMR::AssetSource& source, const GameAssetsOptions& options,
-                                     _LMR::AssetDatabase& database) {
-    return Load(source, options, database, [&] { return _LMR::AssetLoader::LoadAll(source, database); });
-}
-
-_LMR::AssetLoadReport LoadGameAssets(std::shared_ptr<const _LMR::AssetSource> source, const GameAssetsOptions& options,
-                                     _LMR::AssetDatabase& database) {
-    const _LMR::AssetSource& files = *source;
-    return Load(files, options, database, [&] {
-        return options.readLevelsWhenAsked ? _LMR::AssetLoader::LoadReadingLevelsWhenAsked(source, database)
-                                           : _LMR::AssetLoader::LoadAll(files, database);
-    });
 }
 
 }  // namespace app

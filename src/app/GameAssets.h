@@ -33,11 +33,9 @@ struct GameAssetsOptions {
     bool readLevelsWhenAsked = false;
 };
 
-// Fills `database`, which should be empty, reading every level. The report is the framework loader's.
-_LMR::AssetLoadReport LoadGameAssets(const _LMR::AssetSource& source, const GameAssetsOptions& options,
-                                     _LMR::AssetDatabase& database);
-// The same, or with options.readLevelsWhenAsked the levels only listed: the database keeps the
-// source to read them from.
+// Fills `database`, which should be empty, reading every level, or with options.readLevelsWhenAsked
+// only listing them: the database then keeps the source to read them from. The report is the
+// framework loader's.
 _LMR::AssetLoadReport LoadGameAssets(std::shared_ptr<const _LMR::AssetSource> source, const GameAssetsOptions& options,
                                      _LMR::AssetDatabase& database);
 

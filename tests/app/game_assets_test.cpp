@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "app/GameAssets.h"
@@ -54,7 +55,8 @@ protected:
 };
 
 TEST_F(GameAssetsTest, TheShippedFilesGiveEveryKindTheSceneReadsWithoutAMessage) {
-    const auto report = app::LoadGameAssets(_LMR::FileAssetSource(SP_ASSETS_DIR), {SP_ASSETS_DIR, true}, db);
+    const auto report =
+        app::LoadGameAssets(std::make_shared<_LMR::FileAssetSource>(SP_ASSETS_DIR), {SP_ASSETS_DIR, true}, db);
     EXPECT_TRUE(report.Clean());
     EXPECT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 0);
     EXPECT_NE(db.FindContainer("main"), nullptr);
@@ -68,7 +70,7 @@ TEST_F(GameAssetsTest, TheShippedFilesGiveEveryKindTheSceneReadsWithoutAMessage)
 }
 
 TEST_F(GameAssetsTest, WithoutAnInterfaceThePagesLayoutsAreNotRead) {
-    app::LoadGameAssets(_LMR::FileAssetSource(SP_ASSETS_DIR), {SP_ASSETS_DIR, false}, db);
+    app::LoadGameAssets(std::make_shared<_LMR::FileAssetSource>(SP_ASSETS_DIR), {SP_ASSETS_DIR, false}, db);
     EXPECT_TRUE(db.All<_LMR::UiPageLayout>().empty());
     EXPECT_NE(db.Get<app::SceneValues>(app::kSceneAsset), nullptr);
 }
@@ -79,7 +81,7 @@ TEST_F(GameAssetsTest, MissingOrBrokenSceneFilesAreReportedAndTheBuiltInValuesSt
     fs::remove(assets / "prefabs.json");
     std::ofstream(assets / "reward_settings" / "EndWinMatch.json") << R"({ "minFlyingObjAmount": -1 })";
     std::ofstream(assets / "wall_settings" / "WallSettings.json") << "{ not json";
-    app::LoadGameAssets(_LMR::FileAssetSource(assets), {assets.string(), true}, db);
+    app::LoadGameAssets(std::make_shared<_LMR::FileAssetSource>(assets), {assets.string(), true}, db);
     EXPECT_TRUE(Logged(engine::LogLevel::Error, "scene.json: cannot open the scene values"));
     EXPECT_TRUE(Logged(engine::LogLevel::Warning, "prefabs.json: cannot be read"));
     EXPECT_TRUE(Logged(engine::LogLevel::Error, "reward_settings/EndWinMatch.json: minFlyingObjAmount"));
