@@ -47,7 +47,7 @@ template <typename Fn>
 void ForEachSystemBelow(const Transform& parent, Fn& fn) {
     for (Transform* child : parent.Children()) {
         for (const auto& component : child->gameObject().Components())
-            if (auto* system = dynamic_cast<ParticleSystem*>(component.get())) fn(*system);
+            if (auto* system = ComponentCast<ParticleSystem>(component.get())) fn(*system);
         ForEachSystemBelow(*child, fn);
     }
 }

@@ -9,7 +9,7 @@ CanvasGroupState ResolveCanvasGroups(const GameObject& object) {
     for (const Transform* t = &object.transform(); t; t = t->Parent()) {
         bool stop = false;
         for (const auto& c : t->gameObject().Components()) {
-            auto* group = dynamic_cast<const CanvasGroup*>(c.get());
+            auto* group = ComponentCast<const CanvasGroup>(c.get());
             if (!group || !group->IsAlive() || !group->Enabled()) continue;
             state.alpha *= group->Alpha();
             state.interactable = state.interactable && group->Interactable();

@@ -18,14 +18,14 @@ template <typename I>
 Component* FindHandler(GameObject& start) {
     for (Transform* t = &start.transform(); t; t = t->Parent())
         for (const auto& c : t->gameObject().Components())
-            if (dynamic_cast<I*>(c.get()) && c->IsActiveAndEnabled()) return c.get();
+            if (ComponentCast<I>(c.get()) && c->IsActiveAndEnabled()) return c.get();
     return nullptr;
 }
 
 template <typename I>
 I* As(const Ref<Component>& ref) {
     Component* c = ref.Get();
-    return c ? dynamic_cast<I*>(c) : nullptr;
+    return c ? ComponentCast<I>(c) : nullptr;
 }
 
 }  // namespace

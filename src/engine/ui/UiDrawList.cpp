@@ -1,7 +1,6 @@
 #include "engine/ui/UiDrawList.h"
 
 #include <algorithm>
-#include <typeinfo>
 
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -19,7 +18,7 @@ namespace {
 bool HiddenByCanvas(const GameObject& object) {
     for (const Transform* t = &object.transform(); t; t = t->Parent())
         for (const auto& c : t->gameObject().Components())
-            if (auto* canvas = dynamic_cast<const Canvas*>(c.get()); canvas && canvas->IsAlive() && !canvas->Enabled())
+            if (auto* canvas = ComponentCast<const Canvas>(c.get()); canvas && canvas->IsAlive() && !canvas->Enabled())
                 return true;
     return false;
 }
@@ -87,22 +86,19 @@ void UiDrawList::Visit(GameObject& object, Frame frame) {
     for (const auto& c : object.Components()) {
         Component* comp = c.get();
         if (!comp->IsAlive()) continue;
-        // The layout types are final: an exact type check is much cheaper than a cast.
-        const std::type_info& type = typeid(*comp);
-        if (type == typeid(RectTransform)) {
-            if (!rt) rt = static_cast<const RectTransform*>(comp);
-        } else if (type == typeid(CanvasGroup)) {
-            auto* group = static_cast<const CanvasGroup*>(comp);
+        if (auto* transform = ComponentCast<const RectTransform>(comp)) {
+            if (!rt) rt = transform;
+        } else if (auto* group = ComponentCast<const CanvasGroup>(comp)) {
             if (!group->Enabled()) continue;
             own.alpha *= group->Alpha();
             own.interactable = own.interactable && group->Interactable();
             own.blocksRaycasts = own.blocksRaycasts && group->BlocksRaycasts();
             ignoreParents = ignoreParents || group->IgnoreParentGroups();
-        } else if (type == typeid(RectMask)) {
-            if (comp->Enabled() && !mask) mask = static_cast<const RectMask*>(comp);
-        } else if (type == typeid(Canvas)) {
-            if (!canvas) canvas = static_cast<const Canvas*>(comp);
-        } else if (auto* g = dynamic_cast<Graphic*>(comp)) {
+        } else if (auto* m = ComponentCast<const RectMask>(comp)) {
+            if (m->Enabled() && !mask) mask = m;
+        } else if (auto* c = ComponentCast<const Canvas>(comp)) {
+            if (!canvas) canvas = c;
+        } else if (auto* g = ComponentCast<Graphic>(comp)) {
             if (g->Enabled()) _scratch.push_back(g);
         }
     }
