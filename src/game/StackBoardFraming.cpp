@@ -117,9 +117,16 @@ void StackBoardFraming::FitCamera() {
     for (int pass = 0; pass < 3; ++pass) {
         float lo = 2.0f, hi = 400.0f;
         for (int i = 0; i < 40; ++i) {
-            float mid = (lo + hi) * 0.5f;
-            if (fits(target - forward * mid)) hi = mid;
-            else lo = mid;
+            const float mid = (lo + hi) * 0.5f;
+            // Once the two ends are neighbouring floats a step changes nothing, and nor would the
+            // steps after it (about the last dozen of the forty).
+            if (fits(target - forward * mid)) {
+                if (mid == hi) break;
+                hi = mid;
+            } else {
+                if (mid == lo) break;
+                lo = mid;
+            }
         }
         distance = hi;
         cam->gameObject().transform().SetPosition(target - forward * distance);

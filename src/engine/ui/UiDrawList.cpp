@@ -86,8 +86,11 @@ void UiDrawList::Visit(GameObject& object, Frame frame) {
     for (const auto& c : object.Components()) {
         Component* comp = c.get();
         if (!comp->IsAlive()) continue;
+        // Every object of a page has a rectangle and most have one graphic: those are asked first.
         if (auto* transform = ComponentCast<const RectTransform>(comp)) {
             if (!rt) rt = transform;
+        } else if (auto* g = ComponentCast<Graphic>(comp)) {
+            if (g->Enabled()) _scratch.push_back(g);
         } else if (auto* group = ComponentCast<const CanvasGroup>(comp)) {
             if (!group->Enabled()) continue;
             own.alpha *= group->Alpha();
@@ -98,8 +101,6 @@ void UiDrawList::Visit(GameObject& object, Frame frame) {
             if (m->Enabled() && !mask) mask = m;
         } else if (auto* c = ComponentCast<const Canvas>(comp)) {
             if (!canvas) canvas = c;
-        } else if (auto* g = ComponentCast<Graphic>(comp)) {
-            if (g->Enabled()) _scratch.push_back(g);
         }
     }
     auto done = [&] { _scratch.resize(graphicsStart); };
