@@ -22,6 +22,7 @@ add_library(glm::glm ALIAS sp_web_headers)
 add_library(nlohmann_json::nlohmann_json ALIAS sp_web_headers)
 add_library(spdlog::spdlog ALIAS sp_web_headers)
 add_library(CLI11::CLI11 ALIAS sp_web_headers)
+add_library(sp_rapidjson ALIAS sp_web_headers)
 
 add_library(sp_sqlite STATIC "${SP_WEB_DEPS}/sqlite/sqlite3.c")
 target_include_directories(sp_sqlite SYSTEM PUBLIC "${SP_WEB_DEPS}/sqlite")

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "framework/level/assets/AssetLimits.h"
+#include "framework/level/assets/FastJson.h"
 
 namespace _LMR {
 
@@ -80,6 +81,9 @@ std::string JsonPreview(const json& value) {
 }
 
 std::optional<json> ParseJsonText(std::string_view text, std::string_view file, AssetMessages& messages) {
+    // rapidjson's reader first: it stops by itself past the nesting limit, and on anything that
+    // nlohmann would not read the same way. nlohmann then gives its verdict, and its message.
+    if (std::optional<json> value = ParseJsonQuickly(text)) return value;
     // Bounded before parsing: the parser and the values it builds handle nesting by recursion.
     if (NestingDepth(text, AssetLimits::kNestingDepth) > AssetLimits::kNestingDepth) {
         messages.Error(file, "",

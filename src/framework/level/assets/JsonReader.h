@@ -42,7 +42,8 @@ private:
     std::vector<engine::LogLine> _lines;
 };
 
-// Parses a whole file. Bad JSON is reported with nlohmann's position (line and column).
+// Parses a whole file: the value nlohmann's parser gives (read faster, FastJson.h). Bad JSON is
+// reported with nlohmann's position (line and column).
 // JSON comments (// and /* */) are allowed so designers can annotate their levels.
 std::optional<nlohmann::json> ParseJsonText(std::string_view text, std::string_view file, AssetMessages& messages);
 
