@@ -1,7 +1,8 @@
 // The quick JSON reader against nlohmann's parser, which it must match on every text: the same
 // verdict (the quick reader may leave a text to nlohmann, never take one nlohmann refuses), the
 // same value, the same kind of every number and the same bits of every double. ParseJsonText, which
-// tries one and then the other, must give nlohmann's value, or refuse it past the nesting limit.
+// tries one and then the other, must read and refuse exactly what it did before, with the same
+// message: nlohmann's, or the nesting limit's.
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "FuzzSupport.h"
+#include "engine/core/Log.h"
 #include "framework/level/assets/AssetLimits.h"
 #include "framework/level/assets/FastJson.h"
 #include "framework/level/assets/JsonReader.h"
@@ -24,24 +26,18 @@ using nlohmann::json;
     std::abort();
 }
 
-// Whether the value nests lists and objects deeper than limit (looks no deeper than limit + 1).
-bool DeeperThan(const json& value, int limit) {
-    if (!value.is_structured()) return false;
-    if (limit == 0) return true;
-    for (const json& item : value)
-        if (DeeperThan(item, limit - 1)) return true;
-    return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Quiet();
     const std::string_view text = fuzz::Text(data, size);
     std::optional<json> reference;
+    std::string referenceMessage;
     try {
         reference = json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::exception&) {}
+    } catch (const json::exception& e) {
+        referenceMessage = e.what();
+    }
 
     const std::optional<json> quick = _LMR::ParseJsonQuickly(text);
     if (quick) {
@@ -49,16 +45,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (std::string d = testkit::JsonDifference(*quick, *reference); !d.empty()) Differ("another value", d);
     }
 
-    _LMR::AssetMessages messages(_LMR::AssetMessages::Held::Yes);
+    // ParseJsonText as it was before the quick reader: the nesting check, then nlohmann, each
+    // refusal one error line.
+    const int limit = _LMR::AssetLimits::kNestingDepth;
+    std::string expectedError;
+    if (_LMR::JsonNestingDepth(text, limit) > limit)
+        expectedError = "f.json: lists and objects are nested more than " + std::to_string(limit) + " deep";
+    else if (!reference) expectedError = "f.json: bad JSON: " + referenceMessage;
+    engine::LogCapture log;
+    _LMR::AssetMessages messages;
     const std::optional<json> read = _LMR::ParseJsonText(text, "f.json", messages);
-    if (read) {
-        if (!reference) Differ("ParseJsonText read a text nlohmann refuses", std::string(text));
+    if (expectedError.empty()) {
+        if (!read) Differ("ParseJsonText refused a text it read before", std::string(text));
         if (std::string d = testkit::JsonDifference(*read, *reference); !d.empty()) Differ("ParseJsonText", d);
-        if (messages.Errors() != 0) Differ("ParseJsonText read the text and reported an error", std::string(text));
+        if (!log.Lines().empty()) Differ("ParseJsonText read the text and logged", log.Lines()[0].text);
     } else {
-        if (messages.Errors() != 1) Differ("ParseJsonText refused the text without one error", std::string(text));
-        if (reference && !DeeperThan(*reference, _LMR::AssetLimits::kNestingDepth))
-            Differ("ParseJsonText refused a text nlohmann reads", std::string(text));
+        if (read) Differ("ParseJsonText read a text it refused before", std::string(text));
+        if (log.Lines().size() != 1 || log.Lines()[0].text != expectedError)
+            Differ("ParseJsonText's message changed", log.Lines().empty() ? "none" : log.Lines()[0].text);
     }
     return 0;
 }

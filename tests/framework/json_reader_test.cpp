@@ -74,6 +74,7 @@ const std::vector<Case> kAccepted = {
     {"\xEF\xBB\xBF[1]", false},
     {"[1, // ends at the carriage return\r2]", false},
     {"[1]\0 ignored"sv, false},
+    {"[1] // a control character in a comment: \x1E", false},
 };
 
 // Texts nlohmann refuses: the quick reader must refuse each too, and the message stays nlohmann's.
@@ -132,6 +133,9 @@ const std::vector<std::string_view> kRejected = {
     "\"a\nb\"",
     "\"\x1F\"",
     "\"never closed",
+    // Past the first 16 bytes, where rapidjson's SSE2 scan looks at a string.
+    "[\"a long string with a control character \x1A in it\"]",
+    "[\"a long string with a control character \x1F in it\"]",
     "[\"a\0\"]"sv,
     "\0[1]"sv,
     "\xEF\xBB[1]",

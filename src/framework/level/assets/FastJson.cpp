@@ -215,10 +215,31 @@ private:
     int _depth = 0;
 };
 
+#ifdef RAPIDJSON_SSE2
+// Whether the text holds one of the raw control characters 1A..1F. rapidjson's SSE2 string scan
+// takes only 00..19 for control characters (nlohmann refuses all of 00..1F unescaped in a string).
+// Sixteen bytes at a time: a byte is in 1A..1F when it less 1A is below 6, unsigned.
+bool HasHighControlCharacter(std::string_view text) {
+    const __m128i first = _mm_set1_epi8(0x1A), span = _mm_set1_epi8(5), zero = _mm_setzero_si128();
+    size_t at = 0;
+    for (; at + 16 <= text.size(); at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        const __m128i over = _mm_subs_epu8(_mm_sub_epi8(bytes, first), span);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(over, zero)) != 0) return true;
+    }
+    for (; at < text.size(); ++at)
+        if (static_cast<unsigned char>(static_cast<unsigned char>(text[at]) - 0x1A) < 6) return true;
+    return false;
+}
+#endif
+
 // The few differences between the two readers that the value builder cannot see: nlohmann skips
 // a byte order mark, ends the text at a NUL byte and ends a // comment at a carriage return too.
 bool NlohmannReadsItDifferently(std::string_view text) {
     if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") return true;
+#ifdef RAPIDJSON_SSE2
+    if (HasHighControlCharacter(text)) return true;
+#endif
     if (std::memchr(text.data(), '\0', text.size()) != nullptr) return true;
     for (size_t at = text.find('\r'); at != std::string_view::npos; at = text.find('\r', at + 1)) {
         if (at + 1 == text.size() || text[at + 1] != '\n') return true;

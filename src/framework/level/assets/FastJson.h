@@ -13,8 +13,9 @@ namespace _LMR {
 // value, the same kind of every number (unsigned, signed or floating) and the same bits of every
 // double. Returns nothing for any text nlohmann rejects, and for the few texts it cannot promise to
 // read as nlohmann does (a byte order mark, a NUL byte, a carriage return not followed by a line
-// feed, a number past what rapidjson reads, lists and objects nested deeper than
-// AssetLimits::kNestingDepth...): parse those with nlohmann for its verdict and its message.
+// feed, a raw control character 1A..1F, a number past what rapidjson reads, lists and objects
+// nested deeper than AssetLimits::kNestingDepth...): parse those with nlohmann, for its verdict
+// and its message.
 std::optional<nlohmann::json> ParseJsonQuickly(std::string_view text);
 
 }  // namespace _LMR

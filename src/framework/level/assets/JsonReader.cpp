@@ -46,9 +46,7 @@ void AssetMessages::ReleaseInto(AssetMessages& other) {
     _errors = _warnings = 0;
 }
 
-namespace {
-// The deepest nesting of lists and objects, outside strings and comments; stops counting past limit.
-int NestingDepth(std::string_view text, int limit) {
+int JsonNestingDepth(std::string_view text, int limit) {
     int depth = 0, deepest = 0;
     bool inString = false;
     for (size_t i = 0; i < text.size() && deepest <= limit; ++i) {
@@ -71,7 +69,6 @@ int NestingDepth(std::string_view text, int limit) {
     }
     return deepest;
 }
-}  // namespace
 
 std::string JsonPreview(const json& value) {
     constexpr size_t kLongest = 60;
@@ -85,7 +82,7 @@ std::optional<json> ParseJsonText(std::string_view text, std::string_view file, 
     // nlohmann would not read the same way. nlohmann then gives its verdict, and its message.
     if (std::optional<json> value = ParseJsonQuickly(text)) return value;
     // Bounded before parsing: the parser and the values it builds handle nesting by recursion.
-    if (NestingDepth(text, AssetLimits::kNestingDepth) > AssetLimits::kNestingDepth) {
+    if (JsonNestingDepth(text, AssetLimits::kNestingDepth) > AssetLimits::kNestingDepth) {
         messages.Error(file, "",
                        fmt::format("lists and objects are nested more than {} deep", AssetLimits::kNestingDepth));
         return std::nullopt;

@@ -47,6 +47,10 @@ private:
 // JSON comments (// and /* */) are allowed so designers can annotate their levels.
 std::optional<nlohmann::json> ParseJsonText(std::string_view text, std::string_view file, AssetMessages& messages);
 
+// The deepest nesting of lists and objects in the text, outside strings and comments; stops
+// counting past limit. ParseJsonText refuses a file nested deeper than AssetLimits::kNestingDepth.
+int JsonNestingDepth(std::string_view text, int limit);
+
 // Splits authored text into its whitespace-separated words ("R G ." gives R, G and .).
 std::vector<std::string> SplitWords(std::string_view text);
 
