@@ -1,7 +1,8 @@
 #pragma once
 // The quick way through an asset file: rapidjson's event reader builds the very nlohmann::json
-// value that nlohmann's own parser would, several times faster on the game's commented, aligned
-// files. ParseJsonText tries it first and asks nlohmann only when it gives up.
+// value that nlohmann's own parser would, in less than half the instructions on the game's
+// commented, aligned files (bench/README.md). ParseJsonText tries it first and asks nlohmann
+// only when it gives up.
 #include <optional>
 #include <string_view>
 
