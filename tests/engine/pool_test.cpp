@@ -75,6 +75,28 @@ TEST_F(PoolTest, DelayedDespawnWaitsGameTime) {
     EXPECT_FALSE(a->ActiveSelf());
 }
 
+TEST_F(PoolTest, DelayedDespawnsEachGoAtTheirOwnTimeWhateverOrderTheyCameIn) {
+    // Delays in frames of 1/60 s, queued out of order; the last comes after some frames have run
+    // and falls due before one queued earlier.
+    struct Step {
+        int frameQueued;
+        float delay;
+        int frameGone;
+    };
+    const Step steps[] = {{0, 0.5f, 30}, {0, 0.2f, 12}, {0, 0.9f, 54}, {20, 0.1f, 26}, {20, 1.0f, 80}};
+    // All are out of the pool before any goes back, so each is its own object.
+    std::vector<GameObject*> objects;
+    for (size_t i = 0; i < std::size(steps); ++i) objects.push_back(scene.Pool().Spawn(prefab, {}, QuatIdentity()));
+    for (int frame = 0; frame <= 80; ++frame) {
+        for (size_t i = 0; i < std::size(steps); ++i) {
+            if (steps[i].frameQueued == frame) scene.Pool().Despawn(objects[i], steps[i].delay);
+            EXPECT_EQ(objects[i]->ActiveSelf(), frame < steps[i].frameGone) << "object " << i << " frame " << frame;
+        }
+        loop.Step();
+    }
+    EXPECT_EQ(scene.Pool().PendingDelayedCount(), 0);
+}
+
 TEST_F(PoolTest, DelayedDespawnDoesNotHitTheNextIncarnation) {
     GameObject* a = scene.Pool().Spawn(prefab, {}, QuatIdentity());
     scene.Pool().Despawn(a, 0.5f);

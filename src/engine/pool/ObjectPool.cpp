@@ -1,6 +1,7 @@
 #include "engine/pool/ObjectPool.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -103,12 +104,14 @@ void ObjectPool::Despawn(GameObject* object, float delaySeconds) {
         Despawn(object);
         return;
     }
-    _delayed.push_back({Ref<GameObject>(object), object->PoolGeneration(), Time::SecondsD() + delaySeconds});
+    const double due = Time::SecondsD() + delaySeconds;
+    _delayed.push_back({Ref<GameObject>(object), object->PoolGeneration(), due});
+    _earliestDue = std::min(_earliestDue, due);
 }
 
 void ObjectPool::Update() {
-    if (_delayed.empty()) return;
     const double now = Time::SecondsD();
+    if (now + 1e-6 < _earliestDue) return;  // nothing is due yet (or nothing waits)
     // Despawning may queue more delayed despawns: handle the ones that are due now, in order.
     size_t kept = 0;
     const size_t count = _delayed.size();
@@ -124,6 +127,8 @@ void ObjectPool::Update() {
     // Entries added during the loop sit after `count`.
     for (size_t i = count; i < _delayed.size(); ++i) _delayed[kept++] = _delayed[i];
     _delayed.resize(kept);
+    _earliestDue = std::numeric_limits<double>::infinity();
+    for (const Delayed& d : _delayed) _earliestDue = std::min(_earliestDue, d.due);
 }
 
 void ObjectPool::Prewarm(const Prefab& prefab, int count) {

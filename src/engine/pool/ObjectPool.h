@@ -4,6 +4,7 @@
 // a despawned copy is told (OnDespawn), made inactive and detached, and the next Spawn of the same
 // prefab reuses it (and tells it OnSpawn).
 #include <functional>
+#include <limits>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -72,6 +73,8 @@ private:
     Scene& _scene;
     std::unordered_map<const Prefab*, std::vector<Ref<GameObject>>> _free;
     std::vector<Delayed> _delayed;
+    // The soonest of the delayed returns (infinity when none waits): most frames check only this.
+    double _earliestDue = std::numeric_limits<double>::infinity();
     std::unordered_map<const Prefab*, int> _built;  // copies made of each template
 };
 

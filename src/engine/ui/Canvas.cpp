@@ -47,9 +47,14 @@ Canvas* Canvas::RootCanvas() const {
 }
 
 const Canvas* Canvas::SortingCanvas() const {
-    for (const Canvas* c = this; c; c = CanvasAbove(*c))
-        if (c->_overrideSorting || c->IsRootCanvas()) return c;
-    return this;
+    // Up from this one to the first that sorts itself, or to the root: each step looks above once.
+    const Canvas* c = this;
+    while (!c->_overrideSorting) {
+        const Canvas* above = CanvasAbove(*c);
+        if (!above) break;
+        c = above;
+    }
+    return c;
 }
 
 float Canvas::ScaleFactor() const {
