@@ -47,6 +47,7 @@ void StackGridManager::Initialize(const _LMR::LevelPartData* levelData) {
 void StackGridManager::ForgetReadiness() {
     _readiness.assign(_cells.size(), StackReadiness{});
     _readinessPathfinding = GetPathfinding();
+    _exitNodeKnown = false;
 }
 
 void StackGridManager::NoteStackChanged(const GridCell* cell) {
@@ -66,13 +67,23 @@ void StackGridManager::DefineReadyCharacters() {
         return;
     }
     if (_readiness.size() != _cells.size() || _readinessPathfinding != pathfinding) ForgetReadiness();
-    // Readiness only asks whether a path exists; that is one flood for the whole board.
-    pathfinding->FloodFrom(*exit);
-    for (size_t i = 0; i < _readiness.size(); ++i) {
-        const StackReadiness& known = _readiness[i];
-        if (!known.dirty && (!known.hasStack || pathfinding->HasPathFromPadded(known.start) == known.shownReady))
-            continue;
+    // Readiness only asks whether a path exists; that is one flood for the whole board. The exit
+    // rarely moves: its node is worked out again only when it does.
+    if (!_exitNodeKnown || _exitPosition.x != exit->x || _exitPosition.z != exit->z) {
+        pathfinding->GetGrid().GetXY(*exit, _exitNode.x, _exitNode.y);
+        _exitPosition = *exit;
+        _exitNodeKnown = true;
+    }
+    pathfinding->FloodFrom(_exitNode.x, _exitNode.y);
+    // Most passes change few answers: the others are passed over with a load and a compare.
+    const _LMR::Pathfinding::FloodAnswers answers = pathfinding->Answers();
+    const size_t count = _readiness.size();
+    const StackReadiness* states = _readiness.data();
+    for (size_t i = 0; i < count; ++i) {
+        const StackReadiness known = states[i];
+        if (!known.dirty && (!known.hasStack || answers.HasPathFromPadded(known.start) == known.shownReady)) continue;
         ApplyReadiness(i, *pathfinding);
+        states = _readiness.data();
     }
 }
 

@@ -71,6 +71,10 @@ private:
 
     std::vector<StackReadiness> _readiness;  // per cell, row-major
     const _LMR::Pathfinding* _readinessPathfinding = nullptr;
+    // The exit's position at the last pass and the node under it (of _readinessPathfinding).
+    bool _exitNodeKnown = false;
+    engine::Vec3 _exitPosition{0.0f};
+    engine::Int2 _exitNode{0, 0};
 
     // Down, Up, Left, Right.
     static constexpr std::array<engine::Int2, 4> _neighborOffsets = {engine::Int2(0, -1), engine::Int2(0, 1),

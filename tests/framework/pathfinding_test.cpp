@@ -388,6 +388,14 @@ TEST_F(PathfindingTest, FloodAnswersForEveryStartWhatASearchWouldFind) {
     EXPECT_LT(found, starts - starts / 10);
 }
 
+TEST_F(PathfindingTest, NoStartHasAPathBeforeTheFirstFlood) {
+    Pathfinding pathfinding(3, 2, Vec3(0.0f));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) EXPECT_FALSE(pathfinding.HasPathFrom(x, y)) << x << "," << y;
+    pathfinding.FloodFrom(0, 0);
+    EXPECT_TRUE(pathfinding.HasPathFrom(2, 1));
+}
+
 TEST_F(PathfindingTest, FloodByWorldPositionsUsesTheNodesUnderThem) {
     Pathfinding pathfinding(4, 3, Vec3(-2.0f, 0.0f, -1.5f));
     for (int y = 0; y < 3; ++y) pathfinding.GetNode(1, y)->SetIsWalkable(false);

@@ -45,31 +45,34 @@ Pathfinding::Pathfinding(int width, int height, Vec3 originPosition) : _grid(wid
     const auto padded = _grid.PaddedWalkable().size();
     _search.resize(padded);
     _stamps.assign(padded, 0);
-    _heap.resize(padded);
+    _heap.resize(4 * padded + 1);
+    _backwards.resize(padded);
     _reached.assign(padded, 0);
+    _leaves.assign(padded, 0);
     _queue.resize(padded);
 
-    // The base order with the straight continuation moved to the front. The way back (to the node
-    // this one was reached from) is left out: that node was expanded before, so it is closed and
-    // would be skipped without counting towards the extra cost anyway.
+    // The base order with the straight continuation moved to the front, and the way back (to the
+    // node this one was reached from) last: that node was expanded before, so it is closed and is
+    // skipped without counting towards the extra cost. For the start, whose stamp is closed when
+    // it is expanded, the fourth place looks at the start itself instead.
     for (int region = 0; region < 3; ++region)
         for (int step = 0; step <= kNoStep; ++step) {
-            PaddedOrder& order = _orders[region][step];
+            PaddedOrder& order = _orders[region * 5 + step];
+            int count = 0;
             auto add = [&](int direction) {
                 const int dx = kDx[static_cast<size_t>(direction)], dy = kDy[static_cast<size_t>(direction)];
-                order.offsets[order.count] = dx + dy * stride;
-                order.steps[order.count] = direction;
-                order.dx[order.count] = dx;
-                order.dy[order.count] = dy;
-                ++order.count;
+                order.neighbours[count++] = NeighbourStep{dx + dy * stride, direction};
             };
             const int wayBack = step == kNoStep ? kNoStep : (step + 2) % 4;
             if (step != kNoStep) add(step);
             for (Direction4 d : kBaseOrder[static_cast<size_t>(region)])
                 if (static_cast<int>(d) != step && static_cast<int>(d) != wayBack) add(static_cast<int>(d));
+            if (step != kNoStep) add(wayBack);
         }
-    _regionOfColumn.resize(static_cast<size_t>(width));
-    for (int x = 0; x < width; ++x) _regionOfColumn[static_cast<size_t>(x)] = static_cast<uint8_t>(RegionOf(x, width));
+    _places.resize(padded);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            _places[static_cast<size_t>(Padded(x, y))] = NodePlace{x, y, _grid.IndexOf(x, y), 5 * RegionOf(x, width)};
 }
 
 Pathfinding::~Pathfinding() = default;
@@ -88,19 +91,14 @@ bool Pathfinding::FindPath(int startX, int startY, int endX, int endY, bool hand
     const int end = Search(Padded(startX, startY), Padded(endX, endY), handleDiagonals);
     if (end < 0) return false;
 
-    // Counted first, so the caller's vector grows at most once, then filled from the end back.
+    // Read back from the end once, then handed over in walking order.
     const SearchNode* nodes = _search.data();
-    size_t count = 0;
-    for (int n = end; n >= 0; n = nodes[n].cameFrom) ++count;
-    path.resize(count);
-    PathNode** slot = path.data() + count;
+    const NodePlace* places = _places.data();
     PathNode* gridNodes = &_grid.NodeAt(0);
-    const int width = _grid.GetWidth();
-    for (int n = end; n >= 0;) {
-        const SearchNode& node = nodes[n];
-        *--slot = gridNodes + node.x + node.y * width;
-        n = node.cameFrom;
-    }
+    PathNode** backwards = _backwards.data();
+    size_t count = 0;
+    for (int n = end; n >= 0; n = nodes[n].cameFrom) backwards[count++] = gridNodes + places[n].gridIndex;
+    path.assign(std::make_reverse_iterator(backwards + count), std::make_reverse_iterator(backwards));
     return true;
 }
 
@@ -133,57 +131,86 @@ uint32_t Pathfinding::NextSearchGeneration() {
     return _generation;
 }
 
-inline void Pathfinding::OpenPush(HeapEntry entry) {
-    if (_front.node < 0) {
-        if (_heapSize == 0 || entry.key < _heap[0].key) {
-            _front = entry;
-            _search[static_cast<size_t>(entry.node)].heapSlot = kInFront;
-            return;
-        }
-    } else if (entry.key < _front.key) {
-        HeapPush(_front);
-        _front = entry;
-        _search[static_cast<size_t>(entry.node)].heapSlot = kInFront;
-        return;
+namespace {
+
+// The open set's heap of (key, node): a binary min-heap on the key.
+template <typename Entry>
+inline void SiftUp(Entry* heap, int slot, Entry entry) {
+    while (slot > 0) {
+        const int parent = (slot - 1) / 2;
+        if (heap[parent].key <= entry.key) break;
+        heap[slot] = heap[parent];
+        slot = parent;
     }
-    HeapPush(entry);
+    heap[slot] = entry;
 }
 
-inline int Pathfinding::OpenPop() {
-    if (_front.node >= 0) {
-        const int node = _front.node;
-        _front.node = -1;
-        return node;
+template <typename Entry>
+inline void SiftDown(Entry* heap, int count, Entry entry) {
+    int slot = 0;
+    while (true) {
+        int child = 2 * slot + 1;
+        if (child >= count) break;
+        if (child + 1 < count && heap[child + 1].key < heap[child].key) ++child;
+        if (entry.key <= heap[child].key) break;
+        heap[slot] = heap[child];
+        slot = child;
     }
-    const int node = _heap[0].node;
-    if (--_heapSize > 0) HeapSiftDown(0, _heap[static_cast<size_t>(_heapSize)]);
-    return node;
+    heap[slot] = entry;
 }
+
+}  // namespace
 
 int Pathfinding::Search(int start, int end, bool handleDiagonals) {
     const uint32_t generation = NextSearchGeneration();
     const uint32_t closed = generation + 1;
-    uint32_t* stamps = _stamps.data();
-    const int stride = _grid.PaddedWidth();
-    const uint8_t* walkable = _grid.PaddedWalkable().data();
-    const uint8_t* regionOfColumn = _regionOfColumn.data();
-    SearchNode* nodes = _search.data();
-    _heapSize = 0;
-    _front.node = -1;
-    _nextOpenOrder = 0;
+    uint32_t* const stamps = _stamps.data();
+    const uint8_t* const walkable = _grid.PaddedWalkable().data();
+    SearchNode* const nodes = _search.data();
+    const NodePlace* const places = _places.data();
+    const PaddedOrder* const orders = _orders;
+    HeapEntry* const heap = _heap.data();
 
-    const int endX = end % stride - 1;
-    const int endY = end / stride - 1;
+    // The open set is the heap plus one entry held in front of it: a node opened with a key below
+    // every key in the heap (most often the straight step ahead) waits there and is the next one
+    // out, so a search walking a clear way barely touches the heap. A node whose cost drops is
+    // pushed again with its lower key (it keeps its order of opening); the entry it had comes out
+    // later, when the node is closed, and is passed over. So nodes come out exactly in the order
+    // of their current keys.
+    int heapSize = 0;
+    HeapEntry front{0, -1};  // node -1: nobody waits in front
+    auto push = [&](HeapEntry entry) {
+        if (front.node < 0) {
+            if (heapSize == 0 || entry.key < heap[0].key) {
+                front = entry;
+                return;
+            }
+        } else if (entry.key < front.key) {
+            std::swap(entry, front);
+        }
+        SiftUp(heap, heapSize++, entry);
+    };
+    uint32_t nextOpenOrder = 0;
+
+    const int endX = places[end].x;
+    const int endY = places[end].y;
     {
-        SearchNode& first = nodes[start];
-        first = SearchNode{0, -1, -1, start % stride - 1, start / stride - 1, kNoStep};
+        const NodePlace& place = places[start];
+        nodes[start] = SearchNode{0, -1, nextOpenOrder, place.orders + kNoStep};
         stamps[start] = generation;
-        OpenPush(HeapEntry{OpenKey(std::abs(first.x - endX) + std::abs(first.y - endY), _nextOpenOrder++), start});
+        push(HeapEntry{OpenKey(std::abs(place.x - endX) + std::abs(place.y - endY), nextOpenOrder++), start});
     }
 
-    while (_front.node >= 0 || _heapSize > 0) {
-        const int current = OpenPop();
-        nodes[current].heapSlot = -1;
+    while (front.node >= 0 || heapSize > 0) {
+        int current;
+        if (front.node >= 0) {
+            current = front.node;
+            front.node = -1;
+        } else {
+            current = heap[0].node;
+            if (--heapSize > 0) SiftDown(heap, heapSize, heap[heapSize]);
+            if (stamps[current] == closed) continue;  // an entry left behind by a lowered cost
+        }
         stamps[current] = closed;
         if (current == end) return end;
 
@@ -192,95 +219,38 @@ int Pathfinding::Search(int start, int end, bool handleDiagonals) {
             continue;
         }
 
-        const SearchNode& cur = nodes[current];
-        const PaddedOrder& order = _orders[regionOfColumn[cur.x]][cur.lastStep];
+        const SearchNode cur = nodes[current];
+        const PaddedOrder& order = orders[cur.order];
 
         int extraCost = 0;  // 0, 1, 2, 3 for the first, second... open neighbour
-        for (int i = 0; i < order.count; ++i) {
-            const int offset = order.offsets[i];
-            const int neighbour = current + offset;
+        for (const NeighbourStep& step : order.neighbours) {
+            const int neighbour = current + step.offset;
             // Blocked nodes (and the frame around the grid) are passed over like closed ones.
-            if (!walkable[neighbour]) continue;
             const uint32_t stamp = stamps[neighbour];
-            if (stamp == closed) continue;
+            if ((walkable[neighbour] == 0) | (stamp == closed)) continue;
             SearchNode& next = nodes[neighbour];
             // A four-direction neighbour is always one straight step away.
             const int tentative = cur.gCost + MOVE_STRAIGHT_COST + extraCost;
+            ++extraCost;
+            if (stamp == generation && tentative >= next.gCost) continue;
+            const NodePlace& place = places[neighbour];
+            const int fCost = tentative + MOVE_STRAIGHT_COST * (std::abs(place.x - endX) + std::abs(place.y - endY));
+            uint32_t openOrder;
             if (stamp != generation) {
                 // First reached: opened with this cost.
                 stamps[neighbour] = generation;
-                const int x = cur.x + order.dx[i], y = cur.y + order.dy[i];
-                next.gCost = tentative;
-                next.cameFrom = current;
-                next.x = x;
-                next.y = y;
-                next.lastStep = order.steps[i];  // its heapSlot is set as it is opened
-                const int fCost = tentative + MOVE_STRAIGHT_COST * (std::abs(x - endX) + std::abs(y - endY));
-                OpenPush(HeapEntry{OpenKey(fCost, _nextOpenOrder++), neighbour});
-            } else if (tentative < next.gCost) {
-                next.cameFrom = current;
-                next.lastStep = order.steps[i];
-                next.gCost = tentative;
-                const int fCost = tentative + MOVE_STRAIGHT_COST * (std::abs(next.x - endX) + std::abs(next.y - endY));
-                // The node keeps its place in the order of opening; only its cost drops.
-                OpenLower(neighbour, OpenKey(fCost, static_cast<uint32_t>(OpenKeyOf(neighbour))));
+                openOrder = nextOpenOrder++;
+                next.openOrder = openOrder;
+            } else {
+                openOrder = next.openOrder;  // it keeps its place in the order of opening
             }
-            ++extraCost;
+            next.gCost = tentative;
+            next.cameFrom = current;
+            next.order = place.orders + step.step;
+            push(HeapEntry{OpenKey(fCost, openOrder), neighbour});
         }
     }
     return -1;
-}
-
-uint64_t Pathfinding::OpenKeyOf(int node) const {
-    const int slot = _search[static_cast<size_t>(node)].heapSlot;
-    return slot == kInFront ? _front.key : _heap[static_cast<size_t>(slot)].key;
-}
-
-void Pathfinding::OpenLower(int node, uint64_t key) {
-    const int slot = _search[static_cast<size_t>(node)].heapSlot;
-    if (slot == kInFront) {
-        _front.key = key;  // lower still: it stays in front
-        return;
-    }
-    HeapSiftUp(slot, HeapEntry{key, node});
-    if (_front.node >= 0 && _heap[0].key < _front.key) {
-        // It now comes before the one in front: they change places.
-        const HeapEntry front = _front;
-        _front = _heap[0];
-        _search[static_cast<size_t>(_front.node)].heapSlot = kInFront;
-        HeapSiftDown(0, front);
-    }
-}
-
-void Pathfinding::HeapSiftUp(int slot, HeapEntry entry) {
-    HeapEntry* heap = _heap.data();
-    SearchNode* nodes = _search.data();
-    while (slot > 0) {
-        const int parent = (slot - 1) / 2;
-        if (heap[parent].key <= entry.key) break;
-        heap[slot] = heap[parent];
-        nodes[heap[slot].node].heapSlot = slot;
-        slot = parent;
-    }
-    heap[slot] = entry;
-    nodes[entry.node].heapSlot = slot;
-}
-
-void Pathfinding::HeapSiftDown(int slot, HeapEntry entry) {
-    HeapEntry* heap = _heap.data();
-    SearchNode* nodes = _search.data();
-    const int count = _heapSize;
-    while (true) {
-        int child = 2 * slot + 1;
-        if (child >= count) break;
-        if (child + 1 < count && heap[child + 1].key < heap[child].key) ++child;
-        if (entry.key <= heap[child].key) break;
-        heap[slot] = heap[child];
-        nodes[heap[slot].node].heapSlot = slot;
-        slot = child;
-    }
-    heap[slot] = entry;
-    nodes[entry.node].heapSlot = slot;
 }
 
 // ---- Flood ----
@@ -288,16 +258,20 @@ void Pathfinding::HeapSiftDown(int slot, HeapEntry entry) {
 void Pathfinding::FloodFrom(int endX, int endY) {
     if (++_floodGeneration == 0) {
         std::fill(_reached.begin(), _reached.end(), 0u);
+        std::fill(_leaves.begin(), _leaves.end(), 0u);
         _floodGeneration = 1;
     }
-    _floodEnd = -1;
     if (!_grid.IsInside(endX, endY)) return;
     const int end = Padded(endX, endY);
-    _floodEnd = end;
+    const uint32_t generation = _floodGeneration;
+    uint32_t* leaves = _leaves.data();
+    leaves[end] = generation;  // a search from the end itself finds it at once
     const uint8_t* walkable = _grid.PaddedWalkable().data();
     if (!walkable[end]) return;  // only the end itself can be reached then, from itself
 
-    const uint32_t generation = _floodGeneration;
+    // A search leaves a start by any neighbour that reaches the end, whatever the start itself
+    // holds: so every neighbour of a reached node has a path (a reached node is the neighbour of
+    // the one it was reached from).
     const int stride = _grid.PaddedWidth();
     uint32_t* reached = _reached.data();
     int* queue = _queue.data();
@@ -307,6 +281,7 @@ void Pathfinding::FloodFrom(int endX, int endY) {
     while (head < tail) {
         const int node = queue[head++];
         for (const int next : {node + 1, node - 1, node + stride, node - stride}) {
+            leaves[next] = generation;
             if (walkable[next] && reached[next] != generation) {
                 reached[next] = generation;
                 queue[tail++] = next;

@@ -70,46 +70,50 @@ public:
     bool HasPathFrom(engine::Vec3 startWorldPosition) const;
     // The same for a start given by its padded index (PathfindingGrid::PaddedIndexOf), or -1 for
     // a start outside the grid, for callers that ask about many starts.
-    bool HasPathFromPadded(int start) const {
-        if (start < 0 || _floodEnd < 0) return false;
-        if (start == _floodEnd) return true;
-        // The start's own walkability does not count: one reached neighbour is a way out. (A
-        // walkable start with a reached neighbour is itself reached.)
-        const uint32_t generation = _floodGeneration;
-        const int stride = _grid.PaddedWidth();
-        const uint32_t* reached = _reached.data();
-        return reached[start] == generation || reached[start + 1] == generation || reached[start - 1] == generation ||
-               reached[start + stride] == generation || reached[start - stride] == generation;
-    }
+    bool HasPathFromPadded(int start) const { return Answers().HasPathFromPadded(start); }
+    // The last flood's answers by padded index, to ask about many starts without going back to
+    // the pathfinder each time; valid until the next flood.
+    struct FloodAnswers {
+        const uint32_t* leaves;
+        uint32_t generation;
+        bool HasPathFromPadded(int start) const {
+            return start >= 0 && leaves[static_cast<size_t>(start)] == generation;
+        }
+    };
+    FloodAnswers Answers() const { return FloodAnswers{_leaves.data(), _floodGeneration}; }
 
     // Diagonal steps cost MOVE_DIAGONAL_COST, straight ones MOVE_STRAIGHT_COST; on this
     // four-direction grid that is dx + dy. Also the estimate to the end.
     static int CalculateDistanceCost(int ax, int ay, int bx, int by);
 
 private:
-    static constexpr int kUnreachedCost = 99999999;
-    static constexpr int kInFront = -3;  // heapSlot of the node held in front of the heap
-    static constexpr int kNoStep = 4;    // lastStep of the start: it was not reached by a step
+    static constexpr int kNoStep = 4;  // the step that reached the start: none
 
     // Per-node search state, valid only when the node's stamp says the current search reached
     // it. Stamps sit in their own small array: the test "seen in this search? closed?" is the
     // one made for every neighbour.
     struct SearchNode {
-        int gCost = kUnreachedCost;
-        int cameFrom = -1;  // padded index
-        int heapSlot = -1;  // position in the open heap, -1 when not in it, kInFront
-        int x = 0;          // grid position
-        int y = 0;
-        int lastStep = 0;  // Direction4 of the step from cameFrom, kNoStep for the start
+        int gCost = 0;
+        int cameFrom = -1;       // padded index
+        uint32_t openOrder = 0;  // when it was opened: the second half of its open key
+        int order = 0;           // index into _orders: its column's region and the step that reached it
     };
-    // Neighbours to try, as padded index offsets, in the order they are tried, with the step each
-    // one is (its Direction4 and grid offset).
-    struct PaddedOrder {
-        int count = 0;
-        int offsets[4] = {};
-        int steps[4] = {};
-        int dx[4] = {};
-        int dy[4] = {};
+    // What never changes about a padded node: its grid position and node, and which neighbour
+    // orders its column uses (the region's first index into _orders).
+    struct NodePlace {
+        int x = 0;
+        int y = 0;
+        int gridIndex = 0;
+        int orders = 0;
+    };
+    // The four neighbours in the order they are tried: each as its padded index offset and the
+    // step it is (Direction4).
+    struct NeighbourStep {
+        int offset;
+        int step;
+    };
+    struct alignas(32) PaddedOrder {
+        NeighbourStep neighbours[4];
     };
     struct HeapEntry {
         uint64_t key;
@@ -125,41 +129,32 @@ private:
 
     // Open set: a binary min-heap ordered by (fCost, order of opening) packed into one 64-bit
     // key, which is exactly the "first lowest cost in the order opened" rule of the search.
-    // A node opened with a key below every key in the heap (most often the straight step ahead)
-    // waits in front of it instead and is the next one out, so a search walking a clear way
-    // barely touches the heap.
     static uint64_t OpenKey(int fCost, uint32_t openOrder) {
         return (static_cast<uint64_t>(static_cast<uint32_t>(fCost)) << 32) | openOrder;
     }
-    void OpenPush(HeapEntry entry);
-    int OpenPop();
-    // The node's key dropped to `key` (it keeps its order of opening).
-    void OpenLower(int node, uint64_t key);
-    uint64_t OpenKeyOf(int node) const;
-    void HeapPush(HeapEntry entry) { HeapSiftUp(_heapSize++, entry); }
-    void HeapSiftUp(int slot, HeapEntry entry);
-    void HeapSiftDown(int slot, HeapEntry entry);
 
     PathfindingGrid _grid;
     // By region of the column (centre, left, right) and by last step (Direction4, 4 for none).
-    PaddedOrder _orders[3][5];
-    std::vector<uint8_t> _regionOfColumn;  // the first index of _orders, by x
-    std::vector<SearchNode> _search;       // per padded node
+    PaddedOrder _orders[3 * 5];
+    std::vector<NodePlace> _places;   // per padded node
+    std::vector<SearchNode> _search;  // per padded node
     // Per padded node: _generation when reached by the current search, _generation + 1 once
     // expanded (closed), anything else when untouched.
     std::vector<uint32_t> _stamps;
-    std::vector<HeapEntry> _heap;  // sized for every node at once
-    int _heapSize = 0;
-    HeapEntry _front{0, -1};  // node -1: nobody waits in front
+    // Room for every entry a search can push: each node once as it is opened and once more each
+    // time a neighbour's expansion lowers its cost (at most four times).
+    std::vector<HeapEntry> _heap;
     uint32_t _generation = 0;
-    uint32_t _nextOpenOrder = 0;
     std::vector<PathNode*> _nodeScratch;  // for the world-position search
+    std::vector<PathNode*> _backwards;    // a found path from its end back, sized for every node
 
-    // Flood: padded nodes stamped with the flood's generation can reach its end.
+    // Flood: padded nodes stamped with the flood's generation in _reached can reach its end; in
+    // _leaves, the nodes a search starting there would leave by: the end and every neighbour of a
+    // reached node.
     std::vector<uint32_t> _reached;
+    std::vector<uint32_t> _leaves;
     std::vector<int> _queue;
-    uint32_t _floodGeneration = 0;
-    int _floodEnd = -1;  // padded index of the flooded end, -1 outside the grid
+    uint32_t _floodGeneration = 1;  // above every stamp: before the first flood nothing has a path
 };
 
 }  // namespace _LMR
