@@ -75,13 +75,14 @@ void StackGridManager::DefineReadyCharacters() {
         _exitNodeKnown = true;
     }
     pathfinding->FloodFrom(_exitNode.x, _exitNode.y);
-    // Most passes change few answers: the others are passed over with a load and a compare.
+    // Most passes change few answers: the others are passed over with two loads and a compare
+    // (a cell without a stack starts nowhere and was shown not ready, so it stays as it is).
     const _LMR::Pathfinding::FloodAnswers answers = pathfinding->Answers();
     const size_t count = _readiness.size();
     const StackReadiness* states = _readiness.data();
     for (size_t i = 0; i < count; ++i) {
         const StackReadiness known = states[i];
-        if (!known.dirty && (!known.hasStack || answers.HasPathFromPadded(known.start) == known.shownReady)) continue;
+        if (!(known.dirty | (answers.HasPathFromInside(known.start) != known.shownReady))) continue;
         ApplyReadiness(i, *pathfinding);
         states = _readiness.data();
     }
@@ -89,7 +90,8 @@ void StackGridManager::DefineReadyCharacters() {
 
 void StackGridManager::ApplyReadiness(size_t index, const _LMR::Pathfinding& pathfinding) {
     StackReadiness& known = _readiness[index];
-    known.hasStack = false;
+    known.start = _LMR::Pathfinding::kNowhere;
+    known.shownReady = false;
     const auto* stackCell = StackGridCell::From(_cells[index]);
     const StackGridCell::EntityList* stack = nullptr;
     auto* bottom =
@@ -100,15 +102,14 @@ void StackGridManager::ApplyReadiness(size_t index, const _LMR::Pathfinding& pat
         const _LMR::PathfindingGrid& nodes = pathfinding.GetGrid();
         int x = 0, y = 0;
         nodes.GetXY(engine::Vec3(position.x, 0.0f, position.z), x, y);
-        known.start = nodes.IsInside(x, y) ? nodes.PaddedIndexOf(x, y) : -1;
-        const bool ready = pathfinding.HasPathFromPadded(known.start);
+        known.start = nodes.IsInside(x, y) ? nodes.PaddedIndexOf(x, y) : _LMR::Pathfinding::kNowhere;
+        const bool ready = pathfinding.Answers().HasPathFromInside(known.start);
         // A copy of the upper characters: the answer reaches exactly those that stood above the
         // bottom one when it was given.
         _upperEntities.assign(stack->begin() + 1, stack->end());
         bottom->SetIsReady(ready);
         for (GridEntity* entity : _upperEntities)
             if (auto* character = EntityAs<StackCharacter>(entity)) character->SetIsReady(ready);
-        known.hasStack = true;
         known.shownReady = ready;
     }
     known.dirty = false;  // after telling: telling a character marks its stack changed

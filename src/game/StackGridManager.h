@@ -58,9 +58,10 @@ public:
 private:
     // What the last readiness pass told the stack of one cell.
     struct StackReadiness {
-        int start = -1;         // padded index of the node under its bottom character, -1 off the grid
-        bool dirty = true;      // changed since: look at the cell again
-        bool hasStack = false;  // a stack with a character at the bottom
+        // Padded index of the node under its bottom character; Pathfinding::kNowhere off the grid
+        // and for a cell without a stack (which is never told anything).
+        int start = _LMR::Pathfinding::kNowhere;
+        bool dirty = true;  // changed since: look at the cell again
         bool shownReady = false;
     };
     void ForgetReadiness();

@@ -76,10 +76,13 @@ public:
     struct FloodAnswers {
         const uint32_t* leaves;
         uint32_t generation;
-        bool HasPathFromPadded(int start) const {
-            return start >= 0 && leaves[static_cast<size_t>(start)] == generation;
-        }
+        bool HasPathFromPadded(int start) const { return start >= 0 && HasPathFromInside(start); }
+        // The same for a padded index known to be one (kNowhere for a start outside the grid).
+        bool HasPathFromInside(int start) const { return leaves[static_cast<size_t>(start)] == generation; }
     };
+    // A padded index that no flood ever marks (the frame's first corner, next to no node of the
+    // grid): a start there has no path, like a start outside the grid.
+    static constexpr int kNowhere = 0;
     FloodAnswers Answers() const { return FloodAnswers{_leaves.data(), _floodGeneration}; }
 
     // Diagonal steps cost MOVE_DIAGONAL_COST, straight ones MOVE_STRAIGHT_COST; on this
