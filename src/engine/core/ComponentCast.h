@@ -52,7 +52,8 @@ inline CastMemo* FindCastMemo(const std::type_info* exact, const std::type_info*
 
 // The same answer as dynamic_cast<T*>(object), for a non-null object of a polymorphic class.
 // (Two type_info objects for one class, as separate libraries may have, only cost a second slot;
-// two classes never share one.)
+// two classes never share one. Every component class lives in the program itself: a library that
+// is unloaded could leave its classes' answers behind for a later one at the same address.)
 template <typename T, typename From>
 T* ComponentCast(From* object) {
     static_assert(std::is_polymorphic_v<From>, "ComponentCast reads the object's exact class");
