@@ -99,8 +99,8 @@ void UiDrawList::Visit(GameObject& object, Frame frame) {
             ignoreParents = ignoreParents || group->IgnoreParentGroups();
         } else if (auto* m = ComponentCast<const RectMask>(comp)) {
             if (m->Enabled() && !mask) mask = m;
-        } else if (auto* c = ComponentCast<const Canvas>(comp)) {
-            if (!canvas) canvas = c;
+        } else if (auto* found = ComponentCast<const Canvas>(comp)) {
+            if (!canvas) canvas = found;
         }
     }
     auto done = [&] { _scratch.resize(graphicsStart); };
