@@ -22,7 +22,7 @@ TapTargetFinder::TapTargetFinder(const Camera& camera, uint32_t layerMask, float
     : _camera(camera), _layerMask(layerMask), _maxDistance(maxDistance) {}
 
 void TapTargetFinder::CoverWithInterfaceOf(const Scene& scene) {
-    _ui.Build(scene);
+    _ui.BuildForRaycasts(scene);
     _interface = true;
 }
 

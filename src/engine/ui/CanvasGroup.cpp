@@ -4,6 +4,23 @@
 
 namespace engine {
 
+namespace {
+// Groups that ignore their parents, counted as they set and drop the flag; the game uses none,
+// so the pointer usually skips hidden pages whole.
+int s_ignoringParents = 0;
+}  // namespace
+
+CanvasGroup::~CanvasGroup() {
+    if (_ignoreParentGroups) --s_ignoringParents;
+}
+
+void CanvasGroup::SetIgnoreParentGroups(bool value) {
+    if (value != _ignoreParentGroups) s_ignoringParents += value ? 1 : -1;
+    _ignoreParentGroups = value;
+}
+
+bool CanvasGroup::AnyIgnoresParentGroups() { return s_ignoringParents > 0; }
+
 CanvasGroupState ResolveCanvasGroups(const GameObject& object) {
     CanvasGroupState state;
     for (const Transform* t = &object.transform(); t; t = t->Parent()) {

@@ -12,6 +12,9 @@ class GameObject;
 
 class CanvasGroup final : public Component {
 public:
+    CanvasGroup() = default;
+    ~CanvasGroup() override;
+
     float Alpha() const { return _alpha; }
     void SetAlpha(float alpha) { _alpha = Clamp01Alpha(alpha); }
     bool Interactable() const { return _interactable; }
@@ -19,7 +22,12 @@ public:
     bool BlocksRaycasts() const { return _blocksRaycasts; }
     void SetBlocksRaycasts(bool value) { _blocksRaycasts = value; }
     bool IgnoreParentGroups() const { return _ignoreParentGroups; }
-    void SetIgnoreParentGroups(bool value) { _ignoreParentGroups = value; }
+    void SetIgnoreParentGroups(bool value);
+
+    // Whether any group in existence (enabled or not) ignores the groups above it. Without one, a
+    // subtree under a group that does not block raycasts has nothing that catches the pointer,
+    // so a pointer search may pass it over.
+    static bool AnyIgnoresParentGroups();
 
 private:
     static float Clamp01Alpha(float a) { return a < 0.0f ? 0.0f : (a > 1.0f ? 1.0f : a); }

@@ -67,7 +67,7 @@ void EventSystem::Update() {
 }
 
 Graphic* EventSystem::Raycast(Vec2 position) {
-    _drawList.Build(GetScene());
+    _drawList.BuildForRaycasts(GetScene());
     const UiDrawItem* hit = _drawList.Raycast(position);
     return hit ? hit->graphic : nullptr;
 }

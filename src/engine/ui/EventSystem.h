@@ -45,7 +45,7 @@ public:
     float DragThreshold() const { return _dragThreshold; }
     void SetDragThreshold(float pixels) { _dragThreshold = pixels; }
 
-    // The draw list as built by the last raycast.
+    // What caught the pointer at the last raycast: the draw list's items that block raycasts.
     const UiDrawList& DrawList() const { return _drawList; }
 
 protected:

@@ -52,6 +52,19 @@ bool Hits(const UiDrawItem& item, Vec2 p) {
 }  // namespace
 
 void UiDrawList::Build(const Scene& scene) {
+    _raycastsOnly = false;
+    Rebuild(scene);
+}
+
+void UiDrawList::BuildForRaycasts(const Scene& scene) {
+    _raycastsOnly = true;
+    // A group that ignores its parents may let a subtree catch the pointer again under one that
+    // does not: then every subtree is walked.
+    _groupsCanReopen = CanvasGroup::AnyIgnoresParentGroups();
+    Rebuild(scene);
+}
+
+void UiDrawList::Rebuild(const Scene& scene) {
     _items.clear();
     _sorting.clear();
     for (Canvas* c : Canvas::All())
@@ -66,16 +79,19 @@ void UiDrawList::Build(const Scene& scene) {
         GameObject& root = c->gameObject();
         Frame frame;
         frame.sorting = c;
-        frame.clipped = ClipAbove(root, frame.clip);
         const Transform* parent = root.transform().Parent();
-        frame.space = parent ? SpaceOf(parent->gameObject()) : ScreenSpace();
         if (parent) frame.groups = ResolveCanvasGroups(parent->gameObject());
+        if (_raycastsOnly && !frame.groups.blocksRaycasts && !_groupsCanReopen) continue;
+        frame.clipped = ClipAbove(root, frame.clip);
+        frame.space = parent ? SpaceOf(parent->gameObject()) : ScreenSpace();
         Visit(root, frame);
     }
 }
 
 void UiDrawList::Visit(GameObject& object, Frame frame) {
     if (!object.ActiveSelf() || object.IsDestroyed()) return;
+    // Groups only narrow blocksRaycasts on the way down unless one ignores its parents.
+    if (_raycastsOnly && !frame.groups.blocksRaycasts && !_groupsCanReopen) return;
     // One pass over the object's components finds everything that matters here.
     const RectTransform* rt = nullptr;
     const RectMask* mask = nullptr;
@@ -117,6 +133,7 @@ void UiDrawList::Visit(GameObject& object, Frame frame) {
         Rect screen = ScreenRectOf(frame.space);
         for (size_t i = graphicsStart; i < _scratch.size(); ++i) {
             Graphic* g = _scratch[i];
+            if (_raycastsOnly && !(g->RaycastTarget() && frame.groups.blocksRaycasts)) continue;
             UiDrawItem item;
             item.graphic = g;
             item.screenRect = screen;

@@ -33,6 +33,11 @@ class UiDrawList {
 public:
     // Rebuilds the list; the storage is kept, so after the first frames nothing is allocated.
     void Build(const Scene& scene);
+    // Rebuilds only what catches the pointer: the items of the full list that are raycast targets
+    // and block raycasts, in the same order. Subtrees that can catch nothing (under a group that
+    // lets the pointer through, when no group anywhere ignores its parents) are not walked, which
+    // is most of the interface while its pages are hidden.
+    void BuildForRaycasts(const Scene& scene);
     const std::vector<UiDrawItem>& Items() const { return _items; }
 
     // The topmost item that catches the pointer at a screen point (raycastTarget, blocksRaycasts,
@@ -48,7 +53,12 @@ private:
         bool clipped = false;
         Rect clip;
     };
+    void Rebuild(const Scene& scene);
     void Visit(GameObject& object, Frame frame);
+    // Whether the items are only those that catch the pointer.
+    bool _raycastsOnly = false;
+    // While raycasting only: some group ignores its parents, so no subtree may be passed over.
+    bool _groupsCanReopen = false;
 
     std::vector<Canvas*> _sorting;
     std::vector<UiDrawItem> _items;
