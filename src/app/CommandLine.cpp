@@ -59,6 +59,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const std::strin
                  "Fail (exit code 1) when a scripted tap cannot reach its stack from any point of the screen");
     cli.add_flag("--autoplay", o.autoplay, "A simple bot taps ready stacks until the level is won or lost");
     cli.add_flag("--solve", o.solve, "Play the solver's winning line (exit code 1 when the game does not win with it)");
+    cli.add_flag("--bench-start", o.benchStart,
+                 "Headless: print when the first frame begins, in nanoseconds of the system's monotonic clock");
     cli.add_option("--max-seconds", o.maxSeconds,
                    "Game seconds before a headless run (with --levels: each level) gives up (default 600)");
     auto* seedOpt = cli.add_option("--seed", seed, "Seed of the engine's random generator");
@@ -128,6 +130,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, const std::strin
     if (o.frames < 0 || o.benchFrames < 0) return fail("--frames and --bench-frames: must be 0 or more");
     if (o.headless && (!o.screenshot.empty() || o.benchFrames > 0))
         return fail("--screenshot and --bench-frames need the window; leave out --headless");
+    if (o.benchStart && (!o.headless || o.levelRange))
+        return fail("--bench-start: times the start of one headless level; add --headless, leave out --levels");
     return result;
 }
 

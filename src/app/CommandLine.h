@@ -24,9 +24,10 @@ struct Options {
     bool solve = false;         // play the solver's winning line
     float maxSeconds = 600.0f;  // of game time
     std::optional<unsigned> seed;
-    std::string report;     // JSON report file, "-" for standard output
-    bool strict = false;    // a scripted tap that cannot reach its stack makes the run fail
-    std::string prefsFile;  // progress file; empty: a temporary store (headless) or the user's
+    std::string report;       // JSON report file, "-" for standard output
+    bool strict = false;      // a scripted tap that cannot reach its stack makes the run fail
+    bool benchStart = false;  // print when the first frame begins (for timing the start from outside)
+    std::string prefsFile;    // progress file; empty: a temporary store (headless) or the user's
 
     // Window.
     engine::Int2 size{540, 960};

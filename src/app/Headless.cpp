@@ -6,6 +6,7 @@
 #include <memory>
 
 #include <nlohmann/json.hpp>
+#include <time.h>
 
 #include "app/GameScene.h"
 #include "app/HeadlessLevels.h"
@@ -67,6 +68,16 @@ void PrintSummary(const nlohmann::json& report) {
     std::_Exit(code);
 }
 
+// For timing the start from outside: the parent reads the same clock just before it starts the
+// process, so the difference is everything up to the first frame (exec, loading, reading the assets,
+// building the scene).
+void PrintFirstFrameClock() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::fprintf(stderr, "stack-parade: the first frame begins at %lld ns on the monotonic clock\n",
+                 static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+}
+
 // The run, with the scene kept in game for the caller to end.
 int Play(const Options& options, std::unique_ptr<GameScene>& game) {
     ResetProcessState();
@@ -114,6 +125,7 @@ int Play(const Options& options, std::unique_ptr<GameScene>& game) {
     // (and Continue goes on from there).
     if (options.level) PrefsStore::Instance().SetInt(_LMR::LevelLoader::kGlobalLevelIndexKey, *options.level);
     FrameLoop& loop = game->Loop();
+    if (options.benchStart) PrintFirstFrameClock();
     loop.Step();
     if (game->ExtraLevel())
         if (auto* loader = game->Loader()) loader->LoadLevel(game->ExtraLevel());

@@ -19,6 +19,11 @@ TEST(CommandLineTest, HeadlessRunWithLevelTapsAndReport) {
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_TRUE(r.options.headless);
     EXPECT_TRUE(r.options.strict);
+    EXPECT_FALSE(r.options.benchStart);
+    r = Parse({"--headless", "--bench-start"});
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(r.options.benchStart);
+    r = Parse({"--headless", "--level", "3", "--taps", "1,0 2,-1  0,4", "--report", "-", "--seed", "7", "--strict"});
     EXPECT_EQ(r.options.level, 3);
     ASSERT_EQ(r.options.taps.size(), 3u);
     EXPECT_EQ(r.options.taps[1], engine::Int2(2, -1));
@@ -63,6 +68,8 @@ TEST(CommandLineTest, BadArgumentsGiveOneLineAndExitCode2) {
         {{"--headless", "--levels", "0..2"}, "--levels"},
         {{"--levels", "0..2", "--autoplay"}, "--levels"},
         {{"--headless", "--levels", "0..2", "--level", "1", "--solve"}, "--level"},
+        {{"--bench-start"}, "--bench-start"},
+        {{"--headless", "--levels", "0..2", "--solve", "--bench-start"}, "--bench-start"},
         {{"--no-such-flag"}, "--no-such-flag"},
     };
     for (const auto& c : cases) {

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <time.h>
 
 #include "app/CommandLine.h"
 #include "engine/core/ProcessState.h"
@@ -47,6 +50,42 @@ TEST_F(HeadlessLevelFileTest, ALevelWithoutPartsIsRefusedWithCodeTwo) {
               std::string::npos)
         << errors;
     EXPECT_FALSE(std::filesystem::exists(report));
+}
+
+long long MonotonicNs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// The start is timed from outside: the parent reads the monotonic clock before it starts the
+// process and compares it with the time the game prints as its first frame begins.
+TEST(HeadlessBenchStartTest, PrintsWhenTheFirstFrameBeginsOnTheMonotonicClock) {
+    engine::ResetProcessState();
+    app::Options options;
+    options.headless = true;
+    options.benchStart = true;
+    options.maxSeconds = 0.02f;
+    options.assetsDir = SP_ASSETS_DIR;
+    options.report = (std::filesystem::path(::testing::TempDir()) / "bench_start_report.json").string();
+    const long long before = MonotonicNs();
+    ::testing::internal::CaptureStderr();
+    const int code = app::RunHeadless(options);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    const long long after = MonotonicNs();
+    engine::ResetProcessState();
+    EXPECT_EQ(code, 0) << errors;
+    const std::string prefix = "stack-parade: the first frame begins at ";
+    const size_t line = errors.find(prefix);
+    ASSERT_NE(line, std::string::npos) << errors;
+    EXPECT_EQ(errors.find(prefix, line + 1), std::string::npos) << "printed once: " << errors;
+    long long at = 0;
+    char unit[4] = {};
+    ASSERT_EQ(std::sscanf(errors.c_str() + line + prefix.size(), "%lld %3s on the monotonic clock", &at, unit), 2)
+        << errors;
+    EXPECT_STREQ(unit, "ns");
+    EXPECT_GT(at, before);
+    EXPECT_LT(at, after);
 }
 
 }  // namespace
