@@ -1,14 +1,26 @@
 // One settings file, read as the game reads it. Built once per kind of file (SP_FUZZ_SETTINGS).
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
 
 #include "FuzzSupport.h"
 #include "app/PrefabConfig.h"
 #include "app/SceneValues.h"
 #include "framework/feedback/FlyingObjSpawnTweenSettings.h"
+#include "framework/level/assets/JsonReader.h"
 #include "framework/level/assets/UiLayoutParser.h"
 #include "game/WallSettingsLoader.h"
 
 namespace {
+
+[[noreturn]] void Differ(const char* what) {
+    std::fprintf(stderr, "settings_fuzz: %s\n", what);
+    std::abort();
+}
 
 enum class Kind {
     GameSettings,
@@ -56,6 +68,22 @@ void LoadAsAsset(std::string text) {
     (void)db.FindNotificationSettings();
 }
 
+void CheckSameAsTheObjectReader(std::string_view text, const _LMR::UiPageLayout& quick) {
+    _LMR::AssetMessages messages;
+    std::optional<nlohmann::json> root = _LMR::ParseJsonText(text, "ui/play.json", messages);
+    if (!root) Differ("the quick layout reader read a text that is not JSON");
+    _LMR::JsonObject object(*root, "ui/play.json", "", messages);
+    const std::unique_ptr<_LMR::UiPageLayout> full = _LMR::UiLayoutParser::Parse(object, "play");
+    if (messages.Errors() + messages.Warnings() != 0) Differ("the quick layout reader read a text with a message");
+    if (full->elements.size() != quick.elements.size()) Differ("the quick layout reader read other elements");
+    for (const auto& [name, values] : full->elements) {
+        const _LMR::UiRectValues* q = quick.Find(name);
+        if (q == nullptr || q->anchorMin != values.anchorMin || q->anchorMax != values.anchorMax ||
+            q->pivot != values.pivot || q->position != values.position || q->size != values.size)
+            Differ("the quick layout reader read other rectangles");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -81,6 +109,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         }
         case Kind::UiLayout: {
+            // The quick reader takes only a text that the object reader reads without a message,
+            // to the same rectangles.
+            if (auto quick = _LMR::UiLayoutParser::ParseQuickly(text, "ui/play.json", "play"))
+                CheckSameAsTheObjectReader(text, *quick);
             _LMR::MemoryAssetSource source;
             source.Add("ui/play.json", std::move(text));
             _LMR::AssetMessages messages;

@@ -5,8 +5,12 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/GameUiBuilder.h"
 #include "app/HomeUiBuilder.h"
@@ -18,6 +22,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/data/LevelDataContainer.h"
+#include "framework/level/assets/JsonReader.h"
 #include "framework/level/assets/UiLayoutParser.h"
 #include "framework/ui/CallbackButtons.h"
 #include "framework/ui/HardLevelAnnouncerUI.h"
@@ -179,6 +184,108 @@ TEST_F(UiLayoutTest, TheShippedFilesAreReadWithoutAMessageAndNameOnlyElementsOfT
     Build();
     EXPECT_EQ(messages.Errors() + messages.Warnings(), 0);
     EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0);
+}
+
+// The quick reader, which reads a layout straight from the text, against the object reader: it
+// takes only what reads without a message and gives the very same rectangles, and leaves the rest
+// (every text with a message, and a few that read cleanly but rarely come up) to the object reader.
+void ExpectSameLayout(const UiPageLayout& quick, const UiPageLayout& full) {
+    EXPECT_EQ(quick.Name(), full.Name());
+    EXPECT_EQ(quick.file, full.file);
+    ASSERT_EQ(quick.elements.size(), full.elements.size());
+    for (const auto& [name, values] : full.elements) {
+        const UiRectValues* q = quick.Find(name);
+        ASSERT_NE(q, nullptr) << name;
+        EXPECT_EQ(q->anchorMin, values.anchorMin) << name;
+        EXPECT_EQ(q->anchorMax, values.anchorMax) << name;
+        EXPECT_EQ(q->pivot, values.pivot) << name;
+        EXPECT_EQ(q->position, values.position) << name;
+        EXPECT_EQ(q->size, values.size) << name;
+    }
+}
+
+std::unique_ptr<UiPageLayout> ReadTheLongWay(std::string_view text, AssetMessages& messages) {
+    std::optional<nlohmann::json> root = ParseJsonText(text, "ui/play.json", messages);
+    if (!root) return nullptr;
+    JsonObject object(*root, "ui/play.json", "", messages);
+    return object.IsObject() ? UiLayoutParser::Parse(object, "play") : nullptr;
+}
+
+struct QuickCase {
+    const char* name;
+    const char* text;
+    bool quick;  // whether the quick reader takes it
+};
+
+void PrintTo(const QuickCase& c, std::ostream* os) { *os << c.name; }
+
+class QuickLayoutTest : public UiLayoutTest, public ::testing::WithParamInterface<QuickCase> {};
+
+TEST_P(QuickLayoutTest, TakesOnlyWhatReadsWithoutAMessageAndGivesTheSameRectangles) {
+    const QuickCase& c = GetParam();
+    AssetMessages full;
+    const std::unique_ptr<UiPageLayout> expected = ReadTheLongWay(c.text, full);
+    const std::unique_ptr<UiPageLayout> quick = UiLayoutParser::ParseQuickly(c.text, "ui/play.json", "play");
+    EXPECT_EQ(quick != nullptr, c.quick);
+    if (quick) {
+        EXPECT_EQ(full.Errors() + full.Warnings(), 0) << "the quick reader took a text with a message";
+        ASSERT_NE(expected, nullptr);
+        ExpectSameLayout(*quick, *expected);
+    }
+    // Through the one way in, the text reads as the object reader reads it, with its messages.
+    const std::unique_ptr<UiPageLayout> read = UiLayoutParser::ParseText(c.text, "ui/play.json", "play", messages);
+    EXPECT_EQ(messages.Errors(), full.Errors());
+    EXPECT_EQ(messages.Warnings(), full.Warnings());
+    ASSERT_EQ(read != nullptr, expected != nullptr);
+    if (read) ExpectSameLayout(*read, *expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, QuickLayoutTest,
+    ::testing::Values(
+        QuickCase{"EveryField", R"(// a comment
+            { "elements": { "A": { "anchor": [0, 1], "anchorMin": [0.25, 0], "pivot": [1, 0.5],
+                                   "position": [-36.5, 1e2], "size": [168, 0.1] },
+                            "B": { "anchorMax": [1, 1], "size": [-72, -464] }, "C": {} } })",
+                  true},
+        QuickCase{"NoElements", R"({ "elements": {} })", true},
+        QuickCase{"NumbersPastAFloat", R"({ "elements": { "A": { "position": [1e39, 0] } } })", false},
+        QuickCase{"LongNumbers",
+                  R"({ "elements": { "A": { "position": [0.1000000000000000055511, 1234567890123456789012] } } })",
+                  true},
+        QuickCase{"AnchorOutsideTheParent", R"({ "elements": { "A": { "anchor": [0, 1.5] } } })", false},
+        QuickCase{"OneNumber", R"({ "elements": { "A": { "size": [1] } } })", false},
+        QuickCase{"ThreeNumbers", R"({ "elements": { "A": { "size": [1, 2, 3] } } })", false},
+        QuickCase{"TextForAPosition", R"({ "elements": { "A": { "position": "left" } } })", false},
+        QuickCase{"ANumberForAPosition", R"({ "elements": { "A": { "position": 4 } } })", false},
+        QuickCase{"AListForAnElement", R"({ "elements": { "A": [36, -120] } })", false},
+        QuickCase{"AListOfElements", R"({ "elements": [] })", false},
+        QuickCase{"UnknownField", R"({ "elements": { "A": { "positon": [0, 0] } } })", false},
+        QuickCase{"UnknownTopField", R"({ "elements": {}, "title": "Level cleared" })", false},
+        QuickCase{"MissingElements", R"({})", false},
+        QuickCase{"FieldGivenTwice", R"({ "elements": { "A": { "size": [1, 1], "size": [2, 2] } } })", false},
+        QuickCase{"ElementGivenTwice", R"({ "elements": { "A": { "size": [1, 1] }, "A": { "pivot": [0, 0] } } })",
+                  false},
+        QuickCase{"NotJson", R"({ "elements": { "A": { "size": [1, 1] } )", false},
+        QuickCase{"NotAnObject", R"([1, 2])", false},
+        QuickCase{"ByteOrderMark", "\xEF\xBB\xBF{ \"elements\": {} }", false}),
+    [](const ::testing::TestParamInfo<QuickCase>& info) { return std::string(info.param.name); });
+
+TEST_F(UiLayoutTest, TheShippedFilesAreReadTheQuickWayToTheSameRectangles) {
+    FileAssetSource source(SP_ASSETS_DIR);
+    for (const char* page : UiPages::kAll) {
+        const std::string file = std::string("ui/") + page + ".json";
+        std::string whyNot;
+        const std::optional<std::string> text = source.ReadText(file, whyNot);
+        ASSERT_TRUE(text.has_value()) << whyNot;
+        const std::unique_ptr<UiPageLayout> quick = UiLayoutParser::ParseQuickly(*text, file, page);
+        ASSERT_NE(quick, nullptr) << file;
+        std::optional<nlohmann::json> root = ParseJsonText(*text, file, messages);
+        ASSERT_TRUE(root.has_value()) << file;
+        JsonObject object(*root, file, "", messages);
+        ExpectSameLayout(*quick, *UiLayoutParser::Parse(object, page));
+    }
+    EXPECT_EQ(messages.Errors() + messages.Warnings(), 0);
 }
 
 }  // namespace ui_layout_test

@@ -25,6 +25,14 @@ public:
     static constexpr const char* kFolder = "ui";
 
     static std::unique_ptr<UiPageLayout> Parse(JsonObject& json, std::string name);
+    // The layout of a file's text, every problem reported; null when the text is not JSON or not
+    // an object. A text that reads without a message is read by ParseQuickly.
+    static std::unique_ptr<UiPageLayout> ParseText(std::string_view text, std::string_view file, std::string name,
+                                                   AssetMessages& messages);
+    // The same layout as ParseText, read straight from the text with no values built in between,
+    // for a text that reads without a message; null for any other, and for the few texts nlohmann
+    // reads another way (FastJson.h).
+    static std::unique_ptr<UiPageLayout> ParseQuickly(std::string_view text, std::string_view file, std::string name);
     // ui/<name>.json of source; null (with the reason reported) when it cannot be read or is not
     // JSON: the page keeps its built-in layout.
     static std::unique_ptr<UiPageLayout> Load(const AssetSource& source, std::string_view name,
