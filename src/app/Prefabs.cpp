@@ -286,7 +286,14 @@ void PrefabLibrary::SettleCharacterLooks(const PrefabConfig& config,
         return engine::EmblemForIndex(static_cast<int>(taken.size()) + 1);  // every shape is worn: share one
     };
 
-    std::vector<std::string> order;  // types in the order they were settled, for the likeness check
+    // The types in the order they were settled, with their colours as the likeness check compares them.
+    struct Settled {
+        std::string type;
+        CharacterLook look;
+        engine::Lab ready, inactive;
+    };
+    std::vector<Settled> order;
+    order.reserve(entityTypes.size());
     for (const _LMR::GridEntityType* type : entityTypes) {
         if (type == nullptr || !type->HasTemplate() || Classify(*type, config) != TemplateOf::Character) continue;
         if (_looks.count(type->Type()) != 0) continue;  // two assets of one type string are one kind
@@ -301,29 +308,29 @@ void PrefabLibrary::SettleCharacterLooks(const PrefabConfig& config,
                 fmt::format("{}: character.types.{}: missing; using the entity type's colour {} and the emblem {}",
                             config.source, type->Type(), Hex(look.color), engine::ToString(look.emblem)));
         _looks.emplace(type->Type(), look);
-        order.push_back(type->Type());
+        order.push_back({type->Type(), look, engine::ToLab(look.color), engine::ToLab(look.inactiveColor)});
     }
     // Two types that look alike make the puzzle unfair to read: say so.
     for (size_t i = 0; i < order.size(); ++i) {
         for (size_t j = 0; j < i; ++j) {
-            const CharacterLook& a = _looks.at(order[j]);
-            const CharacterLook& b = _looks.at(order[i]);
-            if (a.emblem == b.emblem)
+            const Settled& a = order[j];
+            const Settled& b = order[i];
+            if (a.look.emblem == b.look.emblem)
                 engine::Log::Warning(fmt::format(
                     "{}: character.types.{}.emblem: {} is also the emblem of {}; every type needs a shape of its own",
-                    config.source, order[i], engine::ToString(b.emblem), order[j]));
-            if (a.color == b.color) {
+                    config.source, b.type, engine::ToString(b.look.emblem), a.type));
+            if (a.look.color == b.look.color) {
                 engine::Log::Warning(fmt::format("{}: character.types.{}.color: {} is also the colour of {}",
-                                                 config.source, order[i], Hex(b.color), order[j]));
+                                                 config.source, b.type, Hex(b.look.color), a.type));
                 continue;
             }
-            const float ready = engine::DeltaE2000(engine::ToLab(a.color), engine::ToLab(b.color));
-            const float inactive = engine::DeltaE2000(engine::ToLab(a.inactiveColor), engine::ToLab(b.inactiveColor));
+            const float ready = engine::DeltaE2000(a.ready, b.ready);
+            const float inactive = engine::DeltaE2000(a.inactive, b.inactive);
             if (ready < kReadyColourDifference || inactive < kInactiveColourDifference)
                 engine::Log::Warning(fmt::format(
                     "{}: character.types.{}.color: {} is close to {} of {} (difference {:.1f} ready, {:.1f} blocked; "
                     "aim for {:.0f} and {:.0f})",
-                    config.source, order[i], Hex(b.color), Hex(a.color), order[j], ready, inactive,
+                    config.source, b.type, Hex(b.look.color), Hex(a.look.color), a.type, ready, inactive,
                     kReadyColourDifference, kInactiveColourDifference));
         }
     }

@@ -86,6 +86,8 @@ void GameObject::PropagateActivation(bool nowActive) {
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->_gameObject = this;
+    // Most objects have a few components: room for them at the first, not regrown one by one.
+    if (_components.capacity() == 0) _components.reserve(kComponentsAtFirst);
     _components.push_back(std::move(c));
     _scene->Register(raw);
     if (_scene->HasBegun() && ActiveInHierarchy() && !_destroyed) {

@@ -104,6 +104,7 @@ private:
     friend class Scene;
     friend class Transform;
 
+    static constexpr size_t kComponentsAtFirst = 4;
     void Attach(std::unique_ptr<Component> c);
     // Runs enable/disable hooks for the subtree when its active-in-hierarchy state changed.
     void OnHierarchyActiveMaybeChanged(bool wasActive);

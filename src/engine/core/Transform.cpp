@@ -41,7 +41,11 @@ void Transform::SetParent(Transform* parent, bool keepWorldPosition) {
         s.erase(std::remove(s.begin(), s.end(), this), s.end());
     }
     _parent = parent;
-    if (_parent) _parent->_children.push_back(this);
+    if (_parent) {
+        // Room for a few children at the first, not regrown one by one.
+        if (_parent->_children.capacity() == 0) _parent->_children.reserve(kChildrenAtFirst);
+        _parent->_children.push_back(this);
+    }
     if (keepWorldPosition) {
         SetPosition(worldPos);
         SetRotation(worldRot);

@@ -67,6 +67,7 @@ public:
 
 private:
     friend class Scene;
+    static constexpr size_t kChildrenAtFirst = 4;
     GameObject* _owner;
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;

@@ -341,19 +341,21 @@ private:
         const AssetMessages& messages = json.Messages();
         const int errorsBefore = messages.Errors();
         if (!json.ReadStringList("levels", references, required)) return messages.Errors() == errorsBefore;
+        out.reserve(out.size() + references.size());
         for (size_t i = 0; i < references.size(); ++i) {
-            const std::string field = fmt::format("levels[{}]", i);
+            // The entry's name is only for a message.
+            const auto field = [i] { return fmt::format("levels[{}]", i); };
             const std::string stem = StemOf(references[i]);
             if (!IsPlainName(stem)) {
-                json.Error(field, fmt::format("'{}' is not a plain file name in {}/; entry left out", references[i],
-                                              AssetLoader::kLevels));
+                json.Error(field(), fmt::format("'{}' is not a plain file name in {}/; entry left out", references[i],
+                                                AssetLoader::kLevels));
                 continue;
             }
             // The table, not FindLevel: a level only listed is not read for a list that names it.
             if (const GridLevelData* level = _db.levels.Find(stem)) {
                 out.push_back(level);
             } else {
-                json.Error(field, DescribeMissing(AssetLoader::kLevels, stem, "level") + "; entry left out");
+                json.Error(field(), DescribeMissing(AssetLoader::kLevels, stem, "level") + "; entry left out");
             }
         }
         return true;

@@ -147,7 +147,6 @@ bool JsonToFloat(const json& value, float& out) {
 
 JsonObject::JsonObject(const json& value, std::string_view file, std::string path, AssetMessages& messages)
     : _value(value), _file(file), _path(std::move(path)), _messages(messages) {
-    if (_value.is_object()) _read.reserve(_value.size());
     if (!_value.is_object()) {
         _messages.Error(_file, _path, fmt::format("expected an object, found {}", JsonTypeName(_value)));
     }
@@ -155,7 +154,10 @@ JsonObject::JsonObject(const json& value, std::string_view file, std::string pat
 
 std::string JsonObject::FieldName(std::string_view key) const {
     if (_path.empty()) return std::string(key);
-    return fmt::format("{}.{}", _path, key);
+    std::string name;
+    name.reserve(_path.size() + 1 + key.size());
+    name.append(_path).append(1, '.').append(key);
+    return name;
 }
 
 const json* JsonObject::Get(std::string_view key, bool required) {
@@ -165,8 +167,15 @@ const json* JsonObject::Get(std::string_view key, bool required) {
         if (required) Error(FieldName(key), "missing");
         return nullptr;
     }
-    _read.push_back(&*it);
+    if (_readCount < _read.size()) _read[_readCount++] = &*it;
+    else _moreRead.push_back(&*it);
     return &*it;
+}
+
+bool JsonObject::WasRead(const json* field) const {
+    const auto read = _read.begin() + static_cast<std::ptrdiff_t>(_readCount);
+    return std::find(_read.begin(), read, field) != read ||
+           std::find(_moreRead.begin(), _moreRead.end(), field) != _moreRead.end();
 }
 
 bool JsonObject::ReadInt(std::string_view key, int& out, bool required) {
@@ -243,8 +252,7 @@ void JsonObject::Warning(std::string_view field, std::string_view reason) const 
 void JsonObject::WarnAboutUnknownFields() const {
     if (!_value.is_object()) return;
     for (auto it = _value.begin(); it != _value.end(); ++it) {
-        if (std::find(_read.begin(), _read.end(), &*it) == _read.end())
-            Warning(FieldName(it.key()), "unknown field, ignored");
+        if (!WasRead(&*it)) Warning(FieldName(it.key()), "unknown field, ignored");
     }
 }
 

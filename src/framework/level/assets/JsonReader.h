@@ -2,6 +2,7 @@
 // Reading authored JSON without ever throwing: every problem becomes a message that names the file,
 // the field and the reason ("levels/Level2.json: parts[0].width: expected an integer"), logged at
 // once through the engine log and counted so the loader can skip a broken asset.
+#include <array>
 #include <optional>
 #include <set>
 #include <string>
@@ -55,7 +56,8 @@ int JsonNestingDepth(std::string_view text, int limit);
 std::vector<std::string> SplitWords(std::string_view text);
 
 // The fields of one JSON object. Reading a field marks it as known; WarnAboutUnknownFields then
-// points out misspelt names, which would otherwise silently keep their initial values.
+// points out misspelt names, which would otherwise silently keep their initial values. The file's
+// name is kept as a view: the object lives while its file is read.
 class JsonObject {
 public:
     JsonObject(const nlohmann::json& value, std::string_view file, std::string path, AssetMessages& messages);
@@ -84,12 +86,17 @@ public:
     void WarnAboutUnknownFields() const;
 
 private:
+    bool WasRead(const nlohmann::json* field) const;
+
     const nlohmann::json& _value;
-    std::string _file;
+    std::string_view _file;  // the caller's, which outlives the object
     std::string _path;
     AssetMessages& _messages;
-    // The fields read, by their value in the object (objects hold a few dozen fields at most).
-    std::vector<const nlohmann::json*> _read;
+    // The fields read, by their value in the object (objects hold a few dozen fields at most): the
+    // first ones here, any more in _moreRead.
+    std::array<const nlohmann::json*, 16> _read{};
+    size_t _readCount = 0;
+    std::vector<const nlohmann::json*> _moreRead;
 };
 
 // An ease by its name, as the tweens know it: "Linear", "OutBack", "InOutSine"... Like the Read
