@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -1067,6 +1068,16 @@ TEST_F(AssetLoaderTest, TheShippedAssetsLoadCleanly) {
             }
         }
     }
+}
+
+// A file source finds a file where the system's path join puts it, whatever the root looks like.
+TEST(FileAssetSourceTest, PathOfJoinsTheRootAndTheFileAsAPathJoinDoes) {
+    const std::vector<std::string> roots = {"assets", "assets/", "/srv/game/assets", "/", "", "./a b/c"};
+    const std::vector<std::string> files = {"levels/Level1.json", "ui/play.json", "prefabs.json", "/etc/x.json", ""};
+    for (const std::string& root : roots)
+        for (const std::string& file : files)
+            EXPECT_EQ(FileAssetSource(root).PathOf(file), (std::filesystem::path(root) / file).string())
+                << "root '" << root << "', file '" << file << "'";
 }
 
 }  // namespace asset_loader_test

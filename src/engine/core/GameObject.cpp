@@ -1,5 +1,7 @@
 #include "engine/core/GameObject.h"
 
+#include <functional>
+#include <string_view>
 #include <unordered_set>
 
 #include "engine/core/Scene.h"
@@ -7,18 +9,28 @@
 namespace engine {
 
 namespace {
+// Looked up by view: a name already kept is found without making a string of it.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
 // Every name an object ever had, once (the table lives as long as the program: names are few and
 // come back level after level). Main thread only, like the scenes.
-const std::string* Intern(std::string name) {
-    static auto* names = new std::unordered_set<std::string>();
-    return &*names->insert(std::move(name)).first;
+const std::string* Intern(std::string_view name) {
+    static auto* names = [] {
+        auto* table = new std::unordered_set<std::string, NameHash, std::equal_to<>>();
+        table->reserve(256);  // a scene's worth, so that the first scene does not regrow the table
+        return table;
+    }();
+    if (auto it = names->find(name); it != names->end()) return &*it;
+    return &*names->emplace(name).first;
 }
 }  // namespace
 
-GameObject::GameObject(Scene& scene, std::string name)
-    : _scene(&scene), _name(Intern(std::move(name))), _transform(*this) {}
+GameObject::GameObject(Scene& scene, std::string_view name) : _scene(&scene), _name(Intern(name)), _transform(*this) {}
 
-void GameObject::SetName(std::string name) { _name = Intern(std::move(name)); }
+void GameObject::SetName(std::string_view name) { _name = Intern(name); }
 
 GameObject::~GameObject() = default;
 

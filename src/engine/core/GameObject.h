@@ -3,6 +3,7 @@
 // Objects are created and owned by a Scene (Scene::CreateObject) and destroyed through it.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -19,7 +20,7 @@ struct Prefab;
 
 class GameObject : public Object {
 public:
-    GameObject(Scene& scene, std::string name);
+    GameObject(Scene& scene, std::string_view name);
     ~GameObject() override;
 
     Scene& GetScene() const { return *_scene; }
@@ -28,7 +29,7 @@ public:
 
     // Names are kept once for the whole program (most objects share theirs with many others).
     const std::string& Name() const { return *_name; }
-    void SetName(std::string name);
+    void SetName(std::string_view name);
     int Layer() const { return _layer; }
     void SetLayer(int layer) { _layer = layer; }
     // Sets the layer of this object and every descendant.

@@ -47,8 +47,8 @@ Scene::~Scene() {
 Scene* Scene::Current() { return s_current; }
 void Scene::MakeCurrent() { s_current = this; }
 
-GameObject* Scene::CreateObject(std::string name, Transform* parent) {
-    _objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+GameObject* Scene::CreateObject(std::string_view name, Transform* parent) {
+    _objects.push_back(std::make_unique<GameObject>(*this, name));
     GameObject* o = _objects.back().get();
     if (parent) o->transform().SetParent(parent, false);
     return o;

@@ -7,6 +7,7 @@
 // After Begin(), new components get Awake and OnEnable at once and Start before their next Update.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -37,7 +38,7 @@ public:
     static Scene* Current();
     void MakeCurrent();
 
-    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    GameObject* CreateObject(std::string_view name, Transform* parent = nullptr);
     // Marks the object (and its children) destroyed at once: OnDisable, OnDestroy, routines
     // stopped, Refs read null. The memory is freed in the frame's destruction phase.
     void Destroy(GameObject* object);

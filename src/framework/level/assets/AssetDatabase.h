@@ -46,7 +46,8 @@ public:
     }
     T& Add(std::string name, std::unique_ptr<T> asset, std::string file) {
         T& added = *asset;
-        _entries.emplace(std::move(name), Entry{std::move(asset), std::move(file)});
+        // Folders are read in name order: each name then goes straight in at the end.
+        _entries.emplace_hint(_entries.end(), std::move(name), Entry{std::move(asset), std::move(file)});
         return added;
     }
     // In name order.

@@ -30,6 +30,15 @@ std::string StemOf(std::string_view fileName) {
     return std::string(fileName);
 }
 
+// "folder/file": the path of a file of an asset folder (formatting would cost a dozen times more,
+// for every level listed).
+std::string InFolder(std::string_view folder, std::string_view file) {
+    std::string path;
+    path.reserve(folder.size() + 1 + file.size());
+    path.append(folder).append(1, '/').append(file);
+    return path;
+}
+
 // Assets name each other by plain file names; a path could reach outside the asset folder.
 bool IsPlainName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\:") == std::string_view::npos &&
@@ -174,10 +183,9 @@ private:
     // Every level file of the folder, listed under its name and left to be read when asked for.
     void ListLevels() {
         for (const std::string& fileName : _source.ListJsonFiles(AssetLoader::kLevels)) {
-            const std::string file = _source.DisplayName(fmt::format("{}/{}", AssetLoader::kLevels, fileName));
             auto level = std::make_unique<GridLevelData>(StemOf(fileName));
             level->SetPendingReader(_db.pendingLevels.get());
-            _db.levels.Add(std::move(level), file);
+            _db.levels.Add(std::move(level), _source.DisplayName(InFolder(AssetLoader::kLevels, fileName)));
             ++_report.loaded;
         }
     }
@@ -190,7 +198,7 @@ private:
         const std::vector<std::string> fileNames = _source.ListJsonFiles(folder);
         std::vector<ParsedFile<T>> files(fileNames.size());
         for (size_t i = 0; i < files.size(); ++i) {
-            files[i].path = fmt::format("{}/{}", folder, fileNames[i]);
+            files[i].path = InFolder(folder, fileNames[i]);
             files[i].file = _source.DisplayName(files[i].path);
             files[i].name = StemOf(fileNames[i]);
         }

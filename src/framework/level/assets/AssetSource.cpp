@@ -19,6 +19,16 @@ namespace {
 bool IsJsonName(std::string_view name) { return name.size() > 5 && name.substr(name.size() - 5) == ".json"; }
 }  // namespace
 
+std::string FileAssetSource::PathOf(std::string_view relativePath) const {
+    // As root / relativePath joins them (an absolute path stands alone, and a root that ends in '/'
+    // takes no second one), without making a path object of its parts for every file.
+    if (!relativePath.empty() && relativePath.front() == '/') return std::string(relativePath);
+    std::string path = _rootText;
+    if (!path.empty() && path.back() != '/') path += '/';
+    path += relativePath;
+    return path;
+}
+
 bool FileAssetSource::RootExists() const {
     std::error_code ec;
     return fs::is_directory(_root, ec);
@@ -28,7 +38,7 @@ std::vector<std::string> FileAssetSource::ListJsonFiles(std::string_view folder)
     // Read with the system's directory calls: std::filesystem made a path object for every entry,
     // a tenth of a headless start when the levels were listed.
     std::vector<std::string> names;
-    const std::string dir = (_root / fs::path(folder)).string();
+    const std::string dir = PathOf(folder);
     std::unique_ptr<DIR, int (*)(DIR*)> stream(opendir(dir.c_str()), closedir);
     if (stream == nullptr) return names;
     while (const dirent* entry = readdir(stream.get())) {
@@ -47,10 +57,10 @@ std::vector<std::string> FileAssetSource::ListJsonFiles(std::string_view folder)
 }
 
 std::optional<std::string> FileAssetSource::ReadText(std::string_view relativePath, std::string& whyNot) const {
-    const fs::path file = _root / fs::path(relativePath);
     engine::FileProblem problem = engine::FileProblem::None;
     size_t size = 0;
-    std::optional<std::string> text = engine::ReadFileBytes(file.string(), AssetLimits::kFileBytes, problem, size);
+    std::optional<std::string> text =
+        engine::ReadFileBytes(PathOf(relativePath), AssetLimits::kFileBytes, problem, size);
     switch (problem) {
         case engine::FileProblem::None:
             break;

@@ -28,15 +28,19 @@ public:
 
 class FileAssetSource final : public AssetSource {
 public:
-    explicit FileAssetSource(std::filesystem::path root) : _root(std::move(root)) {}
+    explicit FileAssetSource(std::filesystem::path root) : _root(std::move(root)), _rootText(_root.string()) {}
 
     std::string Describe() const override { return _root.string(); }
     bool RootExists() const override;
     std::vector<std::string> ListJsonFiles(std::string_view folder) const override;
     std::optional<std::string> ReadText(std::string_view relativePath, std::string& whyNot) const override;
 
+    // The file at relativePath, as the system's calls take it.
+    std::string PathOf(std::string_view relativePath) const;
+
 private:
     std::filesystem::path _root;
+    std::string _rootText;
 };
 
 class MemoryAssetSource final : public AssetSource {

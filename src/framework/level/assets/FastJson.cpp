@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "framework/level/assets/AssetLimits.h"
@@ -30,8 +31,9 @@ public:
     bool Null() { return Add(nullptr); }
     bool Bool(bool value) { return Add(value); }
     bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
-        json number;
-        return quickjson::ReadNumber(text, length, number) && Add(std::move(number));
+        quickjson::Number number;
+        return quickjson::ReadNumber(text, length, number) &&
+               std::visit([this](auto value) { return Add(value); }, number);
     }
     bool String(const char* text, rapidjson::SizeType length, bool) {
         if (!quickjson::IsUtf8(text, length)) return false;

@@ -137,11 +137,12 @@ bool JsonToInt(const json& value, int& out) {
     return false;
 }
 
-bool JsonToFloat(const json& value, float& out) {
-    if (!value.is_number()) return false;
-    const double v = value.get<double>();
-    if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) return false;
-    out = static_cast<float>(v);
+bool JsonToFloat(const json& value, float& out) { return value.is_number() && DoubleToFloat(value.get<double>(), out); }
+
+bool DoubleToFloat(double value, float& out) {
+    if (!std::isfinite(value) || std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
+        return false;
+    out = static_cast<float>(value);
     return true;
 }
 

@@ -106,6 +106,8 @@ bool ReadEase(JsonObject& object, std::string_view key, engine::Ease& out);
 // Value checks shared by the object reader and the array readers.
 bool JsonToInt(const nlohmann::json& value, int& out);
 bool JsonToFloat(const nlohmann::json& value, float& out);
+// A finite double within a float's range, as a float.
+bool DoubleToFloat(double value, float& out);
 const char* JsonTypeName(const nlohmann::json& value);
 // A value as messages show it: its JSON text, cut after a few dozen characters.
 std::string JsonPreview(const nlohmann::json& value);

@@ -131,7 +131,7 @@ bool IsUtf8(const char* text, size_t length) {
 // A number without a fraction or an exponent is an integer while it fits 64 bits; every other
 // number is a double, read by strtod from the number's text with the locale's decimal point, as
 // nlohmann reads it.
-bool ReadNumber(const char* text, size_t length, nlohmann::json& out) {
+bool ReadNumber(const char* text, size_t length, Number& out) {
     const char* end = text + length;
     const bool integral = std::find_if(text, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) == end;
     if (integral) {

@@ -3,13 +3,14 @@
 // UiLayoutParser.cpp reads page layouts straight into their rectangles): rapidjson's event reader,
 // set up the one way, and the checks that keep what they read equal to what nlohmann reads.
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
+#include <variant>
 
 // x86-64 always has SSE2: the reader then skips spaces and scans strings 16 bytes at a time.
 #if defined(__SSE2__) && !defined(RAPIDJSON_SSE2)
 #define RAPIDJSON_SSE2
 #endif
-#include <nlohmann/json.hpp>
 #include <rapidjson/reader.h>
 
 namespace _LMR::quickjson {
@@ -28,10 +29,12 @@ bool NlohmannReadsItDifferently(std::string_view text);
 // no surrogates, nothing past U+10FFFF). The reader leaves this to its handler.
 bool IsUtf8(const char* text, size_t length);
 
-// The number nlohmann makes of the number's text: unsigned, or signed when it starts with a minus,
-// while an integer fits 64 bits, else a double with the same bits as nlohmann's. False for a
-// number nlohmann refuses (too large for a double).
-bool ReadNumber(const char* text, size_t length, nlohmann::json& out);
+// A number of the kind nlohmann makes of its text: unsigned, or signed when it starts with a minus,
+// while an integer fits 64 bits, else a double with the same bits as nlohmann's.
+using Number = std::variant<uint64_t, int64_t, double>;
+
+// False for a number nlohmann refuses (too large for a double).
+bool ReadNumber(const char* text, size_t length, Number& out);
 
 // The reader works in a copy of the text, ended by NULs to a whole 16 bytes: it decodes strings in
 // place, and its SSE2 scans read 16 aligned bytes at a time up to the first NUL.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bitset>
+#include <variant>
 
 #include <fmt/format.h>
 
@@ -95,9 +96,10 @@ public:
         return true;
     }
     bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
-        json number;
+        quickjson::Number number;
         float value = 0.0f;
-        if (_depth != 4 || _count == 2 || !quickjson::ReadNumber(text, length, number) || !JsonToFloat(number, value))
+        if (_depth != 4 || _count == 2 || !quickjson::ReadNumber(text, length, number) ||
+            !DoubleToFloat(std::visit([](auto n) { return static_cast<double>(n); }, number), value))
             return false;
         _pair[_count++] = value;
         return true;
