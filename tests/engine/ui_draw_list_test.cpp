@@ -72,6 +72,17 @@ protected:
                 const UiDrawItem* g = full.Raycast(Vec2(x, y));
                 EXPECT_EQ(f ? f->graphic : nullptr, g ? g->graphic : nullptr) << "at " << x << ", " << y;
             }
+        // The walk down the tree agrees with each object's own way up to its canvas and screen.
+        for (const UiDrawItem& item : full.Items()) {
+            GameObject& o = item.graphic->gameObject();
+            const Canvas* nearest = o.GetComponentInParent<Canvas>();
+            EXPECT_EQ(item.canvas, nearest ? nearest->SortingCanvas() : nullptr) << o.Name();
+            const Rect r = o.GetComponent<RectTransform>()->ScreenRect();
+            EXPECT_NEAR(item.screenRect.x, r.x, 1e-3f) << o.Name();
+            EXPECT_NEAR(item.screenRect.y, r.y, 1e-3f) << o.Name();
+            EXPECT_NEAR(item.screenRect.width, r.width, 1e-3f) << o.Name();
+            EXPECT_NEAR(item.screenRect.height, r.height, 1e-3f) << o.Name();
+        }
         return full.Items().size() - expected.size();
     }
 
@@ -154,6 +165,8 @@ public:
         const int canvases = 1 + Pick(3);
         for (int i = 0; i < canvases; ++i) {
             Canvas* canvas = CreateCanvas(_scene, "Canvas" + std::to_string(i), Pick(5) - 2);
+            // Some canvases sit under a plain object, as a scene's interface root may.
+            if (Chance(1, 3)) canvas->transform().SetParent(&_scene.CreateObject("Holder")->transform(), false);
             if (Chance(1, 6)) canvas->SetEnabled(false);
             Grow(canvas->transform(), 0);
         }

@@ -32,8 +32,8 @@ RectSpace ScreenSpace() {
 }
 
 RectSpace RootCanvasSpace(const Canvas& canvas) {
-    Vec2 size = canvas.CanvasSize();
-    float f = canvas.ScaleFactor();
+    const float f = canvas.ScaleFactor();
+    const Vec2 size = Canvas::ScreenSize() / f;  // CanvasSize(), without working the scale out twice
     return RectSpace{Rect{0.0f, 0.0f, size.x, size.y}, Vec2(0.0f), Vec2(f), f};
 }
 
@@ -53,21 +53,24 @@ RectSpace SpaceAbove(const GameObject& object) {
 }
 
 RectSpace SpaceOf(const GameObject& object) {
-    // Walk up once to the top (or to a root canvas), then come back down.
+    // Walk up once, to the very top: the root canvas is the topmost canvas on the way (the one
+    // with none above it), so no canvas found on the way has to look above itself again.
     const GameObject* chain[64];
     int depth = 0;
+    int rootAt = -1;
     const Canvas* root = nullptr;
-    for (const Transform* t = &object.transform(); t; t = t->Parent()) {
+    int at = 0;
+    for (const Transform* t = &object.transform(); t; t = t->Parent(), ++at) {
         const GameObject& o = t->gameObject();
-        if (depth == 64) break;  // deeper than any UI we build: treat the rest as the screen
-        chain[depth++] = &o;
-        if (const Canvas* c = o.GetComponent<Canvas>(); c && c->IsRootCanvas()) {
+        if (depth < 64) chain[depth++] = &o;  // deeper than any UI we build: the rest counts as the screen
+        if (const Canvas* c = o.GetComponent<Canvas>()) {
             root = c;
-            break;
+            rootAt = at;
         }
     }
+    if (rootAt >= 64) root = nullptr;
     RectSpace space = root ? RootCanvasSpace(*root) : ScreenSpace();
-    for (int i = depth - (root ? 2 : 1); i >= 0; --i)
+    for (int i = (root ? rootAt : depth) - 1; i >= 0; --i)
         if (const RectTransform* rt = chain[i]->GetComponent<RectTransform>()) space = ChildSpace(*rt, space);
     return space;  // a plain object in between passes its parent's space through
 }

@@ -68,7 +68,9 @@ void UiDrawList::Rebuild(const Scene& scene) {
     _items.clear();
     _sorting.clear();
     for (Canvas* c : Canvas::All())
-        if (c->IsActiveAndEnabled() && &c->GetScene() == &scene && c->SortingCanvas() == c &&
+        // A canvas sorts itself when it overrides sorting or has no canvas above: the walk up
+        // stops at the first canvas above.
+        if (c->IsActiveAndEnabled() && &c->GetScene() == &scene && (c->OverrideSorting() || c->IsRootCanvas()) &&
             !HiddenByCanvas(c->gameObject()))
             _sorting.push_back(c);
     // Insertion sort: stable (equal orders stay in creation order), in place, and the list is short.
@@ -79,6 +81,7 @@ void UiDrawList::Rebuild(const Scene& scene) {
         GameObject& root = c->gameObject();
         Frame frame;
         frame.sorting = c;
+        frame.start = true;
         const Transform* parent = root.transform().Parent();
         if (parent) frame.groups = ResolveCanvasGroups(parent->gameObject());
         if (_raycastsOnly && !frame.groups.blocksRaycasts && !_groupsCanReopen) continue;
@@ -120,12 +123,16 @@ void UiDrawList::Visit(GameObject& object, Frame frame) {
         }
     }
     auto done = [&] { _scratch.resize(graphicsStart); };
+    // Below the object a walk starts from, every canvas has one above it: it sorts itself exactly
+    // when it overrides sorting, and it is no root.
     if (canvas && canvas != frame.sorting) {
         // A nested canvas: hidden when disabled, drawn in its own turn when it sorts itself.
-        if (!canvas->Enabled() || canvas->SortingCanvas() == canvas) return done();
+        const bool sortsItself = frame.start ? canvas->SortingCanvas() == canvas : canvas->OverrideSorting();
+        if (!canvas->Enabled() || sortsItself) return done();
     }
-    if (canvas && canvas->IsRootCanvas()) frame.space = RootCanvasSpace(*canvas);
+    if (canvas && frame.start && canvas->IsRootCanvas()) frame.space = RootCanvasSpace(*canvas);
     else if (rt) frame.space = ChildSpace(*rt, frame.space);
+    frame.start = false;
     CanvasGroupState above = ignoreParents ? CanvasGroupState{} : frame.groups;
     frame.groups = CanvasGroupState{above.alpha * own.alpha, above.interactable && own.interactable,
                                     above.blocksRaycasts && own.blocksRaycasts};

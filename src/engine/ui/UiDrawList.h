@@ -48,6 +48,7 @@ private:
     // What an object hands down to its children.
     struct Frame {
         const Canvas* sorting = nullptr;
+        bool start = false;  // the object the walk of a sorting canvas starts from
         RectSpace space;
         CanvasGroupState groups;
         bool clipped = false;
