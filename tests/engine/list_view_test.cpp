@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "engine/core/FrameLoop.h"
@@ -307,6 +309,76 @@ TEST_F(ListViewTest, TallerScreenShowsMoreCellsAfterTheNextFrame) {
     loop.Step();
     EXPECT_EQ(list->VisibleCellCount(), 24);
 }
+
+// Whatever sizes the list, its next frame shows as many cells as the new height holds. The list
+// hangs in a 500-unit page of the canvas and fills it: 5 cells of 100 show at first. Another
+// page, 300 units tall, waits beside it.
+struct ResizeParts {
+    Scene& scene;
+    Canvas& canvas;
+    RectTransform& page;
+    RectTransform& other;
+    RectTransform& list;
+};
+
+struct ResizeCase {
+    const char* name;
+    void (*change)(ResizeParts& parts);
+    int visible;
+};
+
+const ResizeCase kResizeCases[] = {
+    {"list grows by its size delta", [](ResizeParts& p) { p.list.SetSizeDelta(Vec2(0, 300)); }, 8},
+    {"list anchors span half the page", [](ResizeParts& p) { p.list.SetAnchors(Vec2(0), Vec2(1, 0.5f)); }, 3},
+    {"page grows", [](ResizeParts& p) { p.page.SetSize(Vec2(1080, 800)); }, 8},
+    {"list moves to the other page", [](ResizeParts& p) { p.list.transform().SetParent(&p.other.transform(), false); },
+     3},
+    // The list is then laid out in the whole canvas.
+    {"page loses its rectangle", [](ResizeParts& p) { p.scene.Destroy(&p.page); }, 20},
+    // Half scale: the canvas is 3840 units tall.
+    {"canvas scales down", [](ResizeParts& p) { p.canvas.SetReferenceResolution(Vec2(2160, 3840)); }, 25},
+    // A nested canvas leaves the layout alone.
+    {"page gets a canvas of its own", [](ResizeParts& p) { p.page.gameObject().AddComponent<Canvas>(); }, 5},
+    {"the canvas hangs under a new root canvas scaled to half",
+     [](ResizeParts& p) {
+         Canvas* top = CreateCanvas(p.scene, "Top");
+         top->SetReferenceResolution(Vec2(2160, 3840));
+         p.canvas.transform().SetParent(&top->transform(), false);
+         auto* rect = p.canvas.GetComponent<RectTransform>();
+         rect->SetAnchors(Vec2(0), Vec2(1));
+         rect->SetSizeDelta(Vec2(0));
+     },
+     25},
+};
+
+class ListViewResizeTest : public ListViewTest, public ::testing::WithParamInterface<ResizeCase> {};
+
+TEST_P(ListViewResizeTest, NextFrameShowsWhatTheNewHeightHolds) {
+    RectTransform* page = CreateStretchedUiObject(scene, "Page", &canvas->transform());
+    page->SetSizeDelta(Vec2(0, -1420));  // 500 tall
+    RectTransform* other = CreateStretchedUiObject(scene, "Other", &canvas->transform());
+    other->SetSizeDelta(Vec2(0, -1620));  // 300 tall
+    RectTransform* rt = list->GetComponent<RectTransform>();
+    rt->transform().SetParent(&page->transform(), false);
+    rt->SetAnchors(Vec2(0), Vec2(1));
+    rt->SetSizeDelta(Vec2(0));
+    loop.Step();
+    ASSERT_EQ(list->VisibleCellCount(), 5);
+    loop.Step();  // nothing changed: still the same
+    ASSERT_EQ(list->VisibleCellCount(), 5);
+    ResizeParts parts{scene, *canvas, *page, *other, *rt};
+    GetParam().change(parts);
+    loop.Step();
+    EXPECT_EQ(list->VisibleCellCount(), GetParam().visible);
+    EXPECT_EQ(list->ViewportHeight(), rt->LocalRect().height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ListViewResizeTest, ::testing::ValuesIn(kResizeCases), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+});
 
 TEST_F(ListViewTest, TemplateWithoutACellLogsAnErrorAndLeavesThePlaceEmpty) {
     Prefab broken{"Broken", [](Scene& s) {

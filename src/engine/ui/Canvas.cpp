@@ -5,13 +5,17 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/ProcessState.h"
+#include "engine/ui/RectSpace.h"
 
 namespace engine {
 
 namespace {
 constexpr Vec2 kDefaultScreen{1080.0f, 1920.0f};
 Vec2 s_screenSize = kDefaultScreen;
-ResetHook resetScreen([] { s_screenSize = kDefaultScreen; });
+ResetHook resetScreen([] {
+    s_screenSize = kDefaultScreen;
+    BumpUiSizeStamp();
+});
 
 // Mirrors the live canvases, so the UI can be drawn without scanning the whole scene.
 std::vector<Canvas*>& Registry() {
@@ -26,7 +30,10 @@ Canvas* CanvasAbove(const Canvas& canvas) {
 }
 }  // namespace
 
-Canvas::Canvas() { Registry().push_back(this); }
+Canvas::Canvas() {
+    Registry().push_back(this);
+    BumpUiSizeStamp();  // it may become the root of rectangles laid out without it so far
+}
 
 Canvas::~Canvas() {
     auto& all = Registry();
@@ -35,7 +42,33 @@ Canvas::~Canvas() {
 
 const std::vector<Canvas*>& Canvas::All() { return Registry(); }
 
-void Canvas::SetScreenSize(Vec2 pixels) { s_screenSize = Vec2(std::max(pixels.x, 1.0f), std::max(pixels.y, 1.0f)); }
+void Canvas::SetScreenSize(Vec2 pixels) {
+    const Vec2 size(std::max(pixels.x, 1.0f), std::max(pixels.y, 1.0f));
+    const bool changed = size != s_screenSize;
+    s_screenSize = size;
+    if (changed) BumpUiSizeStamp();
+}
+
+// The setters store even an equal value (0 and -0 compare equal) and count only a change.
+void Canvas::SetReferenceResolution(Vec2 resolution) {
+    const bool changed = resolution != _referenceResolution;
+    _referenceResolution = resolution;
+    if (changed) BumpUiSizeStamp();
+}
+
+void Canvas::SetMatchWidthOrHeight(float match) {
+    const float clamped = Clamp01(match);
+    const bool changed = clamped != _matchWidthOrHeight;
+    _matchWidthOrHeight = clamped;
+    if (changed) BumpUiSizeStamp();
+}
+
+void Canvas::SetMatchMode(ScreenMatchMode mode) {
+    if (mode == _matchMode) return;
+    _matchMode = mode;
+    BumpUiSizeStamp();
+}
+
 Vec2 Canvas::ScreenSize() { return s_screenSize; }
 
 bool Canvas::IsRootCanvas() const { return CanvasAbove(*this) == nullptr; }

@@ -33,14 +33,15 @@ public:
     static void SetScreenSize(Vec2 pixels);
     static Vec2 ScreenSize();
 
+    // The scaling settings size everything below a root canvas: a change is counted by UiSizeStamp.
     Vec2 ReferenceResolution() const { return _referenceResolution; }
-    void SetReferenceResolution(Vec2 resolution) { _referenceResolution = resolution; }
+    void SetReferenceResolution(Vec2 resolution);
     // 0 matches the width, 1 the height.
     float MatchWidthOrHeight() const { return _matchWidthOrHeight; }
-    void SetMatchWidthOrHeight(float match) { _matchWidthOrHeight = Clamp01(match); }
+    void SetMatchWidthOrHeight(float match);
 
     ScreenMatchMode MatchMode() const { return _matchMode; }
-    void SetMatchMode(ScreenMatchMode mode) { _matchMode = mode; }
+    void SetMatchMode(ScreenMatchMode mode);
 
     int SortOrder() const { return _sortOrder; }
     void SetSortOrder(int order) { _sortOrder = order; }

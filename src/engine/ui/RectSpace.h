@@ -1,6 +1,8 @@
 #pragma once
 // How UI units map to screen pixels at one object, shared by RectTransform (which works it out
 // from the root down for one object) and UiDrawList (which carries it down the tree once for all).
+#include <cstdint>
+
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -28,5 +30,11 @@ RectSpace SpaceOf(const GameObject& object);
 // The space its parent gives the object.
 RectSpace SpaceAbove(const GameObject& object);
 Rect ScreenRectOf(const RectSpace& space);
+
+// Counts the changes anywhere that can resize a rectangle (apart from a new parent or a destroyed
+// component): a RectTransform or Canvas made, anchors or a size delta set to new values, a canvas's
+// scaling changed, a new screen size. It only ever goes up. See RectSizeWatch.
+uint64_t UiSizeStamp();
+void BumpUiSizeStamp();
 
 }  // namespace engine

@@ -10,6 +10,9 @@ namespace engine {
 
 namespace {
 
+// Never reset, not even between tests: a watch may still hold an old count.
+uint64_t s_sizeStamp = 0;
+
 Rect LocalRectIn(const RectTransform& rt, const Rect& parent) {
     Vec2 parentSize(parent.width, parent.height);
     Vec2 size = parentSize * (rt.AnchorMax() - rt.AnchorMin()) + rt.SizeDelta();
@@ -25,6 +28,9 @@ Vec2 PivotInParent(const RectTransform& rt, const Rect& parent) {
 }
 
 }  // namespace
+
+uint64_t UiSizeStamp() { return s_sizeStamp; }
+void BumpUiSizeStamp() { ++s_sizeStamp; }
 
 RectSpace ScreenSpace() {
     Vec2 screen = Canvas::ScreenSize();
@@ -91,7 +97,7 @@ Vec2 RectTransform::Size() const {
 
 void RectTransform::SetSize(Vec2 size) {
     Rect parent = SpaceAbove(gameObject()).local;
-    _sizeDelta = size - Vec2(parent.width, parent.height) * (_anchorMax - _anchorMin);
+    SetSizeDelta(size - Vec2(parent.width, parent.height) * (_anchorMax - _anchorMin));
 }
 
 Vec2 RectTransform::LocalPosition() const {

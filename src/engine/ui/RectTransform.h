@@ -11,6 +11,7 @@
 // Screen space is in pixels with the origin at the lower-left corner, y up.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/ui/RectSpace.h"
 
 namespace engine {
 
@@ -18,20 +19,23 @@ class Canvas;
 
 class RectTransform final : public Component {
 public:
+    RectTransform() { BumpUiSizeStamp(); }
+
+    // Anchors and size delta size the rectangle: a new value is counted by UiSizeStamp.
     Vec2 AnchorMin() const { return _anchorMin; }
-    void SetAnchorMin(Vec2 v) { _anchorMin = v; }
+    void SetAnchorMin(Vec2 v) { SetSizing(_anchorMin, v); }
     Vec2 AnchorMax() const { return _anchorMax; }
-    void SetAnchorMax(Vec2 v) { _anchorMax = v; }
+    void SetAnchorMax(Vec2 v) { SetSizing(_anchorMax, v); }
     void SetAnchors(Vec2 min, Vec2 max) {
-        _anchorMin = min;
-        _anchorMax = max;
+        SetSizing(_anchorMin, min);
+        SetSizing(_anchorMax, max);
     }
     Vec2 Pivot() const { return _pivot; }
     void SetPivot(Vec2 v) { _pivot = v; }
     Vec2 AnchoredPosition() const { return _anchoredPosition; }
     void SetAnchoredPosition(Vec2 v) { _anchoredPosition = v; }
     Vec2 SizeDelta() const { return _sizeDelta; }
-    void SetSizeDelta(Vec2 v) { _sizeDelta = v; }
+    void SetSizeDelta(Vec2 v) { SetSizing(_sizeDelta, v); }
 
     // The object's own rectangle in its own UI units, relative to its pivot (so x = -pivot.x * width).
     Rect LocalRect() const;
@@ -62,6 +66,12 @@ public:
     Canvas* RootCanvas() const;
 
 private:
+    static void SetSizing(Vec2& field, Vec2 value) {
+        const bool changed = field != value;
+        field = value;  // even an equal value: 0 and -0 compare equal
+        if (changed) BumpUiSizeStamp();
+    }
+
     Vec2 _anchorMin{0.5f, 0.5f};
     Vec2 _anchorMax{0.5f, 0.5f};
     Vec2 _pivot{0.5f, 0.5f};

@@ -275,7 +275,8 @@ void RecyclingListView::Update() {
 }
 
 void RecyclingListView::LateUpdate() {
-    float height = ViewportHeight();
+    // ViewportHeight(), worked out again only when something that sizes the list changed.
+    float height = GetComponent<RectTransform>() ? _viewportSize.SizeOf(gameObject()).y : 0.0f;
     if (height == _lastViewportHeight) return;
     _lastViewportHeight = height;
     SetScrollPosition(_scrollPosition);  // a resized screen shows more or fewer cells

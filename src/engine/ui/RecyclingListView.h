@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectSizeWatch.h"
 
 namespace engine {
 
@@ -135,6 +136,7 @@ private:
     float _contentHeight = 0.0f;
     float _scrollPosition = 0.0f;
     float _lastViewportHeight = -1.0f;
+    RectSizeWatch _viewportSize;  // LateUpdate's look at the height, without a walk up each frame
     float _spacing = 0.0f;
     float _paddingTop = 0.0f;
     float _paddingBottom = 0.0f;
