@@ -262,15 +262,15 @@ TemplateOf Classify(const _LMR::GridEntityType& type, const PrefabConfig& config
 // ---- The library -----------------------------------------------------------------------------
 
 void PrefabLibrary::Add(std::string name, std::function<GameObject*(Scene&)> build, std::string_view what) {
-    if (_prefabs.count(name) != 0) {
+    auto [at, added] = _prefabs.try_emplace(name);
+    if (!added) {
         engine::Log::Warning(
             fmt::format("Prefabs: two prefabs are named '{}'; the {} of that name is left out", name, what));
         return;
     }
-    auto prefab = std::make_unique<engine::Prefab>();
-    prefab->name = name;
-    prefab->build = std::move(build);
-    _prefabs.emplace(std::move(name), std::move(prefab));
+    at->second = std::make_unique<engine::Prefab>();
+    at->second->name = std::move(name);
+    at->second->build = std::move(build);
 }
 
 void PrefabLibrary::SettleCharacterLooks(const PrefabConfig& config,

@@ -53,8 +53,9 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::OnHierarchyActiveMaybeChanged(bool wasActive) {
-    bool now = ActiveInHierarchy();
-    if (now != wasActive && _scene->HasBegun()) PropagateActivation(now);
+    if (!_scene->HasBegun()) return;  // the scene's start wakes whatever is active then
+    const bool now = ActiveInHierarchy();
+    if (now != wasActive) PropagateActivation(now);
 }
 
 void GameObject::PropagateActivation(bool nowActive) {
