@@ -1,9 +1,10 @@
 # The functions a start runs, laid out side by side in the order it first runs them: the program
-# then maps about half as much of its code to start, with fewer page faults (a headless start is
-# about 0.3 ms faster). The list, cmake/startup-order.txt, comes from scripts/startup-order; a
-# function it does not name only lands after the ones it does, so an old list costs speed, never
-# correctness. Needs lld (GNU ld cannot order sections by a list of symbols); without it the
-# program keeps the linker's own order. Off for the sanitizer and fuzzing builds.
+# then maps well under half as much of its code to start, with some twenty page faults fewer (a
+# headless start is about 0.2 ms faster). The list, cmake/startup-order.txt, comes from
+# scripts/startup-order; a function it does not name only lands after the ones it does, so an old
+# list costs speed, never correctness. Needs lld (GNU ld cannot order sections by a list of
+# symbols); without it the program keeps the linker's own order. Off for the sanitizer and fuzzing
+# builds.
 option(SP_STARTUP_ORDER "Lay the program's code out in the order its start runs it (needs ld.lld)" ON)
 
 set(SP_STARTUP_ORDER_ACTIVE OFF)
