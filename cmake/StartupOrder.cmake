@@ -9,7 +9,8 @@ option(SP_STARTUP_ORDER "Lay the program's code out in the order its start runs 
 
 set(SP_STARTUP_ORDER_ACTIVE OFF)
 if(SP_STARTUP_ORDER AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT SP_SANITIZE AND NOT SP_FUZZ)
-  find_program(SP_LLD NAMES ld.lld ld.lld-14)
+  # gcc finds lld by this name (-fuse-ld=lld); a versioned ld.lld-14 alone would not do.
+  find_program(SP_LLD NAMES ld.lld)
   if(SP_LLD)
     set(SP_STARTUP_ORDER_ACTIVE ON)
     # One section per function, so the linker can move each on its own.
